@@ -1,0 +1,6 @@
+#include <cstdio>
+
+int main() {
+  std::puts("gempaint");
+  return 0;
+}

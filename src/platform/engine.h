@@ -1,0 +1,371 @@
+#pragma once
+// The engine: objects and templates, scenes, the frame loop, time, delayed calls,
+// routines, random numbers, the application and the screen.
+//
+// One Engine lives at a time (tests make a fresh one per test); game code reaches it
+// through the static facades below (Time, Random, SceneManager, Application, Screen,
+// Settings) and the free functions Instantiate, Destroy and DontDestroyOnLoad.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/game_object.h"
+#include "platform/layers.h"
+#include "platform/log.h"
+#include "platform/math.h"
+#include "platform/object.h"
+#include "platform/routine.h"
+#include "platform/transform.h"
+
+namespace gp {
+
+class SettingsStore;
+
+// The steps of one frame, in order. Services hook the ones they serve.
+enum class FramePhase {
+  Input,
+  Tweens,
+  Physics,
+  Draw,
+  Present,
+};
+
+// A per-engine subsystem (tweens, physics, rendering, audio ...), created on first use.
+class EngineService {
+ public:
+  virtual ~EngineService() = default;
+  virtual void OnPhase(FramePhase) {}
+  virtual void OnComponentAdded(Component&) {}
+  virtual void OnComponentRemoved(Component&) {}
+};
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  // Seconds since the clock started.
+  virtual double Now() = 0;
+  // Called once before each frame; a virtual clock moves on by its frame step.
+  virtual void BeginFrame() {}
+};
+
+class VirtualClock final : public Clock {
+ public:
+  explicit VirtualClock(double frameSeconds) : frameSeconds_(frameSeconds) {}
+  double Now() override { return now_; }
+  void BeginFrame() override { now_ += frameSeconds_; }
+  void Advance(double seconds) { now_ += seconds; }
+  double frameSeconds() const { return frameSeconds_; }
+  void SetFrameSeconds(double s) { frameSeconds_ = s; }
+
+ private:
+  double frameSeconds_;
+  double now_ = 0;
+};
+
+class SteadyClock final : public Clock {
+ public:
+  SteadyClock();
+  double Now() override;
+
+ private:
+  std::int64_t startNanoseconds_;
+};
+
+enum class ScreenOrientation { Portrait, Landscape };
+
+struct EngineConfig {
+  // Virtual time: every frame lasts frameSeconds of frame and real time.
+  bool virtualClock = true;
+  double frameSeconds = 1.0 / 60.0;
+  std::uint32_t seed = 1;
+  // Empty: the XDG data home + "/gempaint".
+  std::filesystem::path dataDir;
+  std::string identifier = "com.brightpebble.gempaint";
+  int screenWidth = 1080;
+  int screenHeight = 1920;
+  // Content tools: objects exist (physics sees them) but no component hooks run.
+  bool editMode = false;
+  // Opens an address with the system. Empty: addresses are only recorded.
+  std::function<bool(const std::string&)> openAddress;
+};
+
+struct SceneInfo {
+  int buildIndex = -1;
+  std::string name;
+  bool IsValid() const { return buildIndex >= 0; }
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineConfig config = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Current();
+  static Engine* CurrentOrNull();
+
+  const EngineConfig& config() const { return config_; }
+  bool editMode() const { return config_.editMode; }
+
+  // --- objects -----------------------------------------------------------------
+  GameObject& CreateGameObject(std::string name = "GameObject");
+  // An object tree held outside the live scene, to be copied with Instantiate.
+  GameObject& CreateTemplate(std::string name);
+  void ReleaseTemplate(GameObject& templateRoot);
+  // Copies original (a template or a live object) with its children. Under a parent
+  // the copy keeps the original's local pose; references inside the copied tree point
+  // at the copy's own objects, references outside stay.
+  GameObject& Instantiate(GameObject& original, Transform* parent = nullptr);
+  GameObject& Instantiate(GameObject& original, const Vec3& position, const Quat& rotation,
+                          Transform* parent = nullptr);
+  // Destroying is deferred to the end of the frame, but the object reads as absent at once.
+  void Destroy(GameObject& object);
+  void Destroy(Component& component);
+  void Destroy(GameObject& object, float delaySeconds);
+  void DontDestroyOnLoad(GameObject& object);
+  std::vector<GameObject*> RootObjects() const;
+  // The first active live object with this name.
+  GameObject* Find(std::string_view name) const;
+  template <class T>
+  T* FindObjectOfType() const {
+    for (auto* root : RootObjects()) {
+      if (T* found = root->GetComponentInChildren<T>()) return found;
+    }
+    return nullptr;
+  }
+
+  // --- the frame ------------------------------------------------------------------
+  void Step();
+  void RunFrames(int frames);
+  // Runs frames until at least this much frame time has passed.
+  void RunFor(double seconds);
+  std::int64_t frameCount() const { return frameCount_; }
+  double time() const { return time_; }
+  double deltaTime() const { return deltaTime_; }
+  double realtimeSinceStartup() { return clock_->Now(); }
+  Clock& clock() { return *clock_; }
+  VirtualClock* virtualClock() { return dynamic_cast<VirtualClock*>(clock_.get()); }
+  // Bumped by every change that physics or drawing may need to see.
+  std::uint64_t ChangeCounter() const { return changeCounter_; }
+  void NoteChange() { ++changeCounter_; }
+
+  // --- scenes ------------------------------------------------------------------
+  using SceneBuilder = std::function<void(Engine&)>;
+  // Adds a scene to the build list; its index is its position in the list.
+  int AddScene(std::string name, SceneBuilder builder);
+  // Loading happens at the end of this frame; the new scene's objects awake next frame.
+  bool LoadScene(int buildIndex);
+  bool LoadScene(std::string_view name);
+  SceneInfo activeScene() const { return activeScene_; }
+  int sceneCount() const { return static_cast<int>(scenes_.size()); }
+
+  // --- focus and pause notices -------------------------------------------------
+  void NotifyFocus(bool hasFocus);
+  void NotifyPause(bool paused);
+
+  // --- random numbers ----------------------------------------------------------
+  // An integer in [min, max); min when the range is empty.
+  int RandomRange(int min, int max);
+  // A float in [min, max].
+  float RandomRange(float min, float max);
+  void SeedRandom(std::uint32_t seed) { random_.seed(seed); }
+
+  // --- application -------------------------------------------------------------
+  const std::string& identifier() const { return config_.identifier; }
+  const std::filesystem::path& persistentDataPath() const { return dataDir_; }
+  void OpenURL(const std::string& address);
+  const std::vector<std::string>& openedAddresses() const { return openedAddresses_; }
+  int screenWidth() const { return screenWidth_; }
+  int screenHeight() const { return screenHeight_; }
+  void SetScreenSize(int width, int height);
+  ScreenOrientation orientation() const;
+  SettingsStore& settings();
+
+  // --- services ----------------------------------------------------------------
+  template <class S>
+  S& Service() {
+    auto it = services_.find(std::type_index(typeid(S)));
+    if (it != services_.end()) return static_cast<S&>(*it->second);
+    auto service = std::make_unique<S>(*this);
+    S& ref = *service;
+    services_.emplace(std::type_index(typeid(S)), std::move(service));
+    serviceOrder_.push_back(&ref);
+    return ref;
+  }
+  template <class S>
+  S* FindService() {
+    auto it = services_.find(std::type_index(typeid(S)));
+    return it == services_.end() ? nullptr : static_cast<S*>(it->second.get());
+  }
+
+  // --- engine internals used by components ------------------------------------
+  RoutineHandle StartRoutine(Component& owner, std::string name, Routine routine);
+  void StopRoutines(const Component& owner, std::string_view name);
+  void StopRoutine(const RoutineHandle& handle);
+  void StopAllRoutines(const Component& owner);
+  void AddAsync(AsyncTask::Handle handle);
+  void ScheduleInvoke(Component& owner, std::string_view operation, double delay, double repeat);
+  void CancelInvokes(const Component& owner, std::string_view operation);
+  void CancelAllInvokes(const Component& owner);
+  bool IsInvoking(const Component& owner, std::string_view operation) const;
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  friend class Transform;
+  struct RunningRoutine;
+  struct ScheduledCall;
+  struct AsyncEntry;
+  struct DelayedDestroy;
+
+  void OnAttached(Component& component);
+  void RegisterComponent(Component& component);
+  void UnregisterComponent(Component& component);
+  void CompactUpdatables();
+  void ForEachActiveComponent(const std::function<void(Component&)>& visit);
+  void ActivateTree(GameObject& root);
+  void Awaken(Component& component);
+  void NotifyEnabled(Component& component);
+  void NotifyDisabled(Component& component);
+  void DeactivateObject(GameObject& object);
+  void DestroyTree(GameObject& object);
+  void DestroyComponentNow(Component& component);
+  void ReleasePending();
+  void RunPhase(FramePhase phase);
+  void StartPending();
+  void RunUpdates(std::uint32_t hook);
+  void TickScheduler();
+  void TickRoutines(bool endOfFrame);
+  void TickAsync();
+  void TickDelayedDestroys();
+  void UnloadForPendingScene();
+  void BuildPendingScene();
+  bool ResumeRoutine(RunningRoutine& routine);
+  std::shared_ptr<GameObject> CloneTree(GameObject& source, bool isTemplate,
+                                        std::unordered_map<const Object*, std::shared_ptr<Object>>& map);
+
+  EngineConfig config_;
+  std::unique_ptr<Clock> clock_;
+  std::filesystem::path dataDir_;
+  std::mt19937 random_;
+  std::vector<std::shared_ptr<GameObject>> roots_;
+  std::vector<std::shared_ptr<GameObject>> templates_;
+  std::vector<std::shared_ptr<Object>> pendingRelease_;
+  std::vector<std::pair<Component*, std::uint32_t>> updatables_;
+  std::vector<Ref<Component>> pendingStart_;
+  std::vector<std::unique_ptr<RunningRoutine>> routines_;
+  std::vector<std::unique_ptr<ScheduledCall>> calls_;
+  std::vector<std::unique_ptr<AsyncEntry>> async_;
+  std::vector<DelayedDestroy> delayedDestroys_;
+  std::vector<std::pair<std::string, SceneBuilder>> scenes_;
+  std::optional<int> pendingScene_;
+  std::optional<int> sceneToBuild_;
+  SceneInfo activeScene_;
+  std::unordered_map<std::type_index, std::unique_ptr<EngineService>> services_;
+  std::vector<EngineService*> serviceOrder_;
+  std::unique_ptr<SettingsStore> settings_;
+  std::vector<std::string> openedAddresses_;
+  std::int64_t frameCount_ = 0;
+  double time_ = 0;
+  double deltaTime_ = 0;
+  double lastFrameClock_ = 0;
+  std::uint64_t changeCounter_ = 1;
+  int screenWidth_;
+  int screenHeight_;
+  bool inFrame_ = false;
+};
+
+// ---- facades that read like the rest of the game code ---------------------------
+
+struct Time {
+  static float deltaTime() { return static_cast<float>(Engine::Current().deltaTime()); }
+  static float time() { return static_cast<float>(Engine::Current().time()); }
+  static double realtimeSinceStartup() { return Engine::Current().realtimeSinceStartup(); }
+  static std::int64_t frameCount() { return Engine::Current().frameCount(); }
+};
+
+struct Random {
+  static int Range(int min, int max) { return Engine::Current().RandomRange(min, max); }
+  static float Range(float min, float max) { return Engine::Current().RandomRange(min, max); }
+};
+
+struct SceneManager {
+  static bool LoadScene(int buildIndex) { return Engine::Current().LoadScene(buildIndex); }
+  static bool LoadScene(std::string_view name) { return Engine::Current().LoadScene(name); }
+  static SceneInfo GetActiveScene() { return Engine::Current().activeScene(); }
+  static int sceneCountInBuildSettings() { return Engine::Current().sceneCount(); }
+};
+
+struct Application {
+  static const std::string& identifier() { return Engine::Current().identifier(); }
+  static std::string persistentDataPath() {
+    return Engine::Current().persistentDataPath().string();
+  }
+  static void OpenURL(const std::string& address) { Engine::Current().OpenURL(address); }
+};
+
+struct Screen {
+  static int width() { return Engine::Current().screenWidth(); }
+  static int height() { return Engine::Current().screenHeight(); }
+  static ScreenOrientation orientation() { return Engine::Current().orientation(); }
+};
+
+// The stored 32-bit integer settings of the persistent data folder.
+struct Settings {
+  static std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0);
+  static void SetInt(std::string_view key, std::int32_t value);
+  static bool HasKey(std::string_view key);
+};
+
+inline GameObject& Instantiate(GameObject& original, Transform* parent = nullptr) {
+  return Engine::Current().Instantiate(original, parent);
+}
+inline GameObject& Instantiate(GameObject& original, const Vec3& position, const Quat& rotation,
+                               Transform* parent = nullptr) {
+  return Engine::Current().Instantiate(original, position, rotation, parent);
+}
+inline void Destroy(GameObject& object) { object.engine().Destroy(object); }
+inline void Destroy(Component& component) { component.engine().Destroy(component); }
+inline void Destroy(GameObject& object, float delaySeconds) {
+  object.engine().Destroy(object, delaySeconds);
+}
+inline void DontDestroyOnLoad(GameObject& object) { object.engine().DontDestroyOnLoad(object); }
+
+// ---- the single-instance rules --------------------------------------------------
+
+// What a newcomer does when a live instance already exists.
+enum class OnDuplicate {
+  RemoveComponent,  // removes its own component; its object stays
+  RemoveObject,     // removes its own object
+  Keep,             // stays, but does not become the instance
+};
+
+// Becomes the instance when there is no live one; returns false for a duplicate.
+template <class T>
+bool ClaimInstance(Ref<T>& instance, T& self, OnDuplicate rule) {
+  if (T* live = instance.Get(); live && live != &self) {
+    if (rule == OnDuplicate::RemoveComponent) Destroy(self);
+    if (rule == OnDuplicate::RemoveObject) Destroy(self.gameObject());
+    return false;
+  }
+  instance = Ref<T>(&self);
+  return true;
+}
+
+// The last one created is the instance.
+template <class T>
+void TakeInstance(Ref<T>& instance, T& self) {
+  instance = Ref<T>(&self);
+}
+
+}  // namespace gp

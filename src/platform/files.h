@@ -1,0 +1,112 @@
+#pragma once
+// The file system as the game uses it: folders, whole-file reads and writes,
+// crash-safe replacement of a file, and simple byte streams.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gp {
+
+// A file operation that failed. The message names the operation, the path and
+// the reason given by the system.
+class FileError : public std::runtime_error {
+ public:
+  FileError(std::string_view action, std::filesystem::path path, std::string_view reason);
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Folders.
+bool FolderExists(const std::filesystem::path& folder);
+// Creates the folder and any missing parents; an existing folder is fine.
+void CreateFolders(const std::filesystem::path& folder);
+// The regular files of the folder (not sub-folders), as full paths sorted by
+// file name. Throws FileError when the folder cannot be read.
+std::vector<std::filesystem::path> ListFiles(const std::filesystem::path& folder);
+
+// Whole files. Reads give nothing when the file is absent or cannot be read;
+// text is returned byte for byte, without any check of its encoding.
+bool FileExists(const std::filesystem::path& file);
+std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::path& file);
+std::optional<std::string> ReadFileText(const std::filesystem::path& file);
+
+// Creates or replaces the file with the given content. Throws FileError.
+// A failure part-way may leave the file partly written; use WriteFileAtomic
+// when the old content must survive.
+void WriteFileBytes(const std::filesystem::path& file, std::span<const std::uint8_t> bytes);
+void WriteFileText(const std::filesystem::path& file, std::string_view text);
+
+// Replaces the file so that it holds either its old content or the whole new
+// content, even across a crash: the bytes go to AtomicWriteTempPath(file),
+// are flushed to disk, then the temp file is renamed over the target. On
+// failure the temp file is removed, the old file is left untouched and
+// FileError is thrown. A temp file left behind by a crash is simply replaced
+// by the next write. Not meant for several writers of the same file at once.
+void WriteFileAtomic(const std::filesystem::path& file, std::span<const std::uint8_t> bytes);
+void WriteFileAtomic(const std::filesystem::path& file, std::string_view text);
+std::filesystem::path AtomicWriteTempPath(const std::filesystem::path& file);
+
+// Removes a file (never a folder). Returns false when there was none; throws
+// FileError when it exists but cannot be removed.
+bool DeleteFile(const std::filesystem::path& file);
+
+// A file open for reading; closed when destroyed.
+class InputFile {
+ public:
+  // Throws FileError when the file cannot be opened.
+  explicit InputFile(std::filesystem::path file);
+  ~InputFile();
+  InputFile(InputFile&& other) noexcept;
+  InputFile& operator=(InputFile&& other) noexcept;
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+
+  // Reads up to buffer.size() bytes; returns how many were read, 0 at the end.
+  std::size_t Read(std::span<std::uint8_t> buffer);
+  // Reads everything from the current position to the end.
+  std::vector<std::uint8_t> ReadAll();
+  void Close();
+  bool IsOpen() const { return fd_ >= 0; }
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+  int fd_ = -1;
+};
+
+// A file open for writing, created or emptied when opened; closed when
+// destroyed. Call Close() to learn whether the last bytes reached the file:
+// the destructor cannot report a failure.
+class OutputFile {
+ public:
+  // Throws FileError when the file cannot be created.
+  explicit OutputFile(std::filesystem::path file);
+  ~OutputFile();
+  OutputFile(OutputFile&& other) noexcept;
+  OutputFile& operator=(OutputFile&& other) noexcept;
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  // Writes all the bytes or throws FileError.
+  void Write(std::span<const std::uint8_t> bytes);
+  void Write(std::string_view text);
+  // Flushes the content to the disk. Throws FileError.
+  void Sync();
+  // Throws FileError when closing fails.
+  void Close();
+  bool IsOpen() const { return fd_ >= 0; }
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+  int fd_ = -1;
+};
+
+}  // namespace gp

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include "engine/test_components.h"
+#include "support/engine_fixture.h"
+
+namespace gp::testing {
+namespace {
+
+class ObjectModelTest : public EngineTest {
+ protected:
+  std::vector<std::string> journal;  // outlives the engine, which calls OnDestroy at teardown
+};
+
+TEST_F(ObjectModelTest, HooksRunInEngineOrder) {
+  auto& object = engine().CreateGameObject("A");
+  auto& r = object.AddComponent<Recorder>();
+  r.journal = &journal;  // Awake and OnEnable ran inside AddComponent, before this line
+  journal.clear();
+  engine().Step();
+  EXPECT_EQ(journal, (std::vector<std::string>{"r.Start", "r.Update", "r.LateUpdate"}));
+  journal.clear();
+  object.SetActive(false);
+  object.SetActive(true);
+  Destroy(object);
+  EXPECT_EQ(journal,
+            (std::vector<std::string>{"r.OnDisable", "r.OnEnable", "r.OnDisable", "r.OnDestroy"}));
+}
+
+TEST_F(ObjectModelTest, InactiveCopyAwakesOnlyWhenActivated) {
+  auto& tmpl = engine().CreateTemplate("T");
+  tmpl.AddComponent<Recorder>().journal = &journal;
+  tmpl.SetActive(false);
+  auto& copy = Instantiate(tmpl);
+  EXPECT_TRUE(journal.empty());
+  EXPECT_FALSE(copy.activeInHierarchy());
+  copy.SetActive(true);
+  EXPECT_EQ(journal, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+}
+
+TEST_F(ObjectModelTest, DestroyedObjectReadsAbsentAtOnceAndLeavesAtFrameEnd) {
+  auto& parent = engine().CreateGameObject("P");
+  auto& child = parent.CreateChild("C");
+  Ref<GameObject> handle(&child);
+  Destroy(child);
+  EXPECT_FALSE(handle);
+  EXPECT_EQ(parent.transform().childCount(), 1);  // still listed until the frame ends
+  engine().Step();
+  EXPECT_EQ(parent.transform().childCount(), 0);
+}
+
+TEST_F(ObjectModelTest, ActiveInHierarchyFollowsParents) {
+  auto& a = engine().CreateGameObject("A");
+  auto& b = a.CreateChild("B");
+  auto& c = b.CreateChild("C");
+  b.SetActive(false);
+  EXPECT_TRUE(c.activeSelf());
+  EXPECT_FALSE(c.activeInHierarchy());
+  c.transform().SetParent(&a.transform());
+  EXPECT_TRUE(c.activeInHierarchy());
+}
+
+TEST_F(ObjectModelTest, SecondManagerRemovesItsComponentButKeepsItsObject) {
+  auto& first = engine().CreateGameObject("First").AddComponent<Manager>();
+  auto& secondObject = engine().CreateGameObject("Second");
+  secondObject.AddComponent<Manager>();
+  EXPECT_EQ(Manager::Instance.Get(), &first);
+  EXPECT_EQ(secondObject.GetComponent<Manager>(), nullptr);
+  engine().Step();
+  EXPECT_FALSE(secondObject.IsDestroyed());
+}
+
+TEST_F(ObjectModelTest, InstanceRulesAcrossASceneReload) {
+  engine().AddScene("Main", [](Engine& e) {
+    e.CreateGameObject("Managers").AddComponent<Manager>();
+    e.CreateGameObject("Sound").AddComponent<Survivor>();
+  });
+  ASSERT_TRUE(SceneManager::LoadScene("Main"));
+  engine().Step();
+  Manager* firstManager = Manager::Instance.Get();
+  Survivor* survivor = Survivor::Instance.Get();
+  ASSERT_NE(firstManager, nullptr);
+  ASSERT_NE(survivor, nullptr);
+  Ref<Manager> oldHandle = Manager::Instance;
+
+  SceneManager::LoadScene(0);
+  engine().Step();  // unloads at the end of this frame
+  EXPECT_FALSE(oldHandle);  // the static handle names a destroyed object
+  engine().Step();          // the new scene's objects awake now
+  ASSERT_NE(Manager::Instance.Get(), nullptr);
+  EXPECT_NE(Manager::Instance.Get(), firstManager);
+  // The survivor kept running and its duplicate from the new scene removed itself.
+  EXPECT_EQ(Survivor::Instance.Get(), survivor);
+  int sounds = 0;
+  for (GameObject* root : engine().RootObjects()) sounds += root->name == "Sound";
+  EXPECT_EQ(sounds, 1);
+  EXPECT_EQ(engine().activeScene().name, "Main");
+}
+
+TEST_F(ObjectModelTest, UnknownSceneIsRefusedWithALogLine) {
+  EXPECT_FALSE(SceneManager::LoadScene("Nowhere"));
+  EXPECT_FALSE(SceneManager::LoadScene(3));
+  EXPECT_TRUE(log().Contains(
+      "Scene 'Nowhere' couldn't be loaded because it has not been added to the build settings"));
+}
+
+TEST_F(ObjectModelTest, TemplateCopyRepointsInternalReferencesAndKeepsExternalOnes) {
+  auto& outside = engine().CreateGameObject("Outside");
+  auto& tmpl = engine().CreateTemplate("Board");
+  auto& cube = tmpl.CreateChild("Cube");
+  auto& marker = cube.CreateChild("Marker");
+  auto& rootLinker = tmpl.AddComponent<Linker>();
+  auto& cubeLinker = cube.AddComponent<Linker>();
+  rootLinker.target = Ref<GameObject>(&marker);
+  rootLinker.peer = Ref<Linker>(&cubeLinker);
+  rootLinker.targets = {Ref<GameObject>(&cube), Ref<GameObject>(&outside), {}};
+  rootLinker.count = 7;
+  cubeLinker.target = Ref<GameObject>(&outside);
+
+  auto& copy = Instantiate(tmpl);
+  auto* copyLinker = copy.GetComponent<Linker>();
+  ASSERT_NE(copyLinker, nullptr);
+  GameObject& copyCube = copy.transform().GetChild(0).gameObject();
+  GameObject& copyMarker = copyCube.transform().GetChild(0).gameObject();
+  EXPECT_EQ(copyLinker->count, 7);
+  EXPECT_EQ(copyLinker->target.Get(), &copyMarker);
+  EXPECT_EQ(copyLinker->peer.Get(), copyCube.GetComponent<Linker>());
+  EXPECT_EQ(copyLinker->targets[0].Get(), &copyCube);
+  EXPECT_EQ(copyLinker->targets[1].Get(), &outside);
+  EXPECT_FALSE(copyLinker->targets[2]);
+  EXPECT_EQ(copyCube.GetComponent<Linker>()->target.Get(), &outside);
+  // The template itself is untouched.
+  EXPECT_EQ(rootLinker.target.Get(), &marker);
+  EXPECT_FALSE(copy.isTemplate());
+  EXPECT_EQ(copy.name, "Board(Clone)");
+}
+
+}  // namespace
+}  // namespace gp::testing
