@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "loopback_fixture.h"
 #include "signal_probe.h"
 
@@ -126,6 +129,13 @@ TEST_F(AudioPlayback, PauseHoldsThePositionAndResumeContinues) {
   source.Resume();
   EXPECT_TRUE(source.IsPlaying());
   EXPECT_NEAR(static_cast<double>(FramesUntilStopped(source)) / Rate(), 0.1, 0.01);
+
+  // Play on a paused source starts over rather than resuming.
+  source.Play();
+  Hear(0.2);
+  source.Pause();
+  source.Play();
+  EXPECT_NEAR(static_cast<double>(FramesUntilStopped(source)) / Rate(), 0.3, 0.01);
 }
 
 TEST_F(AudioPlayback, ChangingTheClipStopsTheSource) {
@@ -158,7 +168,7 @@ TEST_F(AudioPlayback, AdvanceFollowsTheCallersClock) {
 
   Device().Advance(3.0);  // only the last second is kept
   EXPECT_EQ(Device().LastRendered().size(), 2u * static_cast<std::size_t>(Rate()));
-  for (double bad : {-1.0, 0.0, std::nan(""), INFINITY}) {
+  for (double bad : {-1.0, 0.0, std::nan(""), std::numeric_limits<double>::infinity()}) {
     Device().Advance(bad);
     EXPECT_EQ(Device().LastRendered().size(), 2u * static_cast<std::size_t>(Rate()));
   }

@@ -25,7 +25,9 @@ TEST(Haptics, AutomaticCountsEveryPulseWithOrWithoutADevice) {
   haptics.PulseMediumImpact();
   haptics.PulseMediumImpact();
   EXPECT_EQ(haptics.PulseCount(), 2);
-  if (!haptics.HasDevice()) EXPECT_EQ(log.Count("Haptic pulse (medium impact)"), 2u);
+  if (!haptics.HasDevice()) {
+    EXPECT_EQ(log.Count("Haptic pulse (medium impact)"), 2u);
+  }
 }
 
 TEST(Haptics, AMovedHapticsKeepsItsCount) {

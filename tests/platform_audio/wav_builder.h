@@ -19,7 +19,8 @@ inline void PutU32(Bytes& b, std::uint32_t v) {
 }
 
 inline void PutId(Bytes& b, const char* id) {
-  b.insert(b.end(), id, id + 4);
+  for (int i = 0; i < 4; ++i)
+    b.push_back(static_cast<std::uint8_t>(id[i]));
 }
 
 inline Bytes Chunk(const char* id, const Bytes& body, std::uint32_t declared_size) {

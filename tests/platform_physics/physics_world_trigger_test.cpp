@@ -43,19 +43,18 @@ TEST(PhysicsWorldTriggers, BoxMovingThroughATriggerEntersStaysAndExits) {
 
 TEST(PhysicsWorldTriggers, NothingHappensWithoutATriggerOrWhenOnlyBoundsOverlap) {
   PhysicsWorld world;
-  AddCube(world, {0, 0, 0});
-  AddCube(world, {0.5f, 0, 0});  // two solid blocks overlapping: no trigger, no event
-  // A trigger turned 45 degrees about y next to a block: the bounding boxes overlap, the
-  // shapes do not (the corner of the diamond is 0.707 from its centre).
-  const BodyId diamond = world.AddBox(
-      Translate({0, 0, 1.2f}) * test::RotateDegrees(45, {0, 1, 0}), Vec3(0), test::kUnitSize,
-      kLayerDefault, true, true);
+  AddCube(world, {-5, 0, 0});
+  AddCube(world, {-4.5f, 0, 0});  // two solid blocks overlapping: no trigger, no event
+  const BodyId block = AddCube(world, {0, 0, 0});
+  // A trigger turned 45 degrees about y off the block's corner at (0.5, 0.5): the bounding
+  // boxes overlap, the shapes do not (the diamond reaches 0.707 from its centre, and the
+  // corner is 0.6 + 0.6 away in x and z).
+  const Mat4 turn = test::RotateDegrees(45, {0, 1, 0});
+  const BodyId diamond = world.AddBox(Translate({1.1f, 0, 1.1f}) * turn, Vec3(0),
+                                      test::kUnitSize, kLayerDefault, true, true);
   EXPECT_TRUE(world.StepTriggers().empty());
-  world.SetTransform(diamond, Translate({0, 0, 1.15f}) * test::RotateDegrees(45, {0, 1, 0}));
-  const Events events = world.StepTriggers();
-  ASSERT_EQ(events.size(), 2u);  // it now reaches both blocks
-  EXPECT_EQ(events[0].kind, Kind::Enter);
-  EXPECT_EQ(events[1].kind, Kind::Enter);
+  world.SetTransform(diamond, Translate({0.8f, 0, 0.8f}) * turn);  // corner now inside
+  EXPECT_EQ(world.StepTriggers(), Events{Enter(diamond, block)});
 }
 
 TEST(PhysicsWorldTriggers, DisablingDuringOverlapGivesExitAndEnablingEntersAgain) {

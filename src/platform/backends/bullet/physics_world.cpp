@@ -258,6 +258,9 @@ struct PhysicsWorld::Impl {
     const int group = body.trigger ? kTriggerGroup : kSolidGroup;
     const int mask = body.trigger ? (kTriggerGroup | kSolidGroup) : kTriggerGroup;
     world->addCollisionObject(body.object.get(), group, mask);
+    // Pad the broad-phase bounds as every later move does: Bullet's ray-box test of the
+    // broad phase rejects an axis-aligned ray that runs exactly along a bound's far side.
+    world->updateSingleAabb(body.object.get());
     body.inWorld = true;
   }
 

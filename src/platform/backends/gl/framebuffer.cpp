@@ -1,5 +1,6 @@
 #include "platform/backends/gl/framebuffer.h"
 
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -29,11 +30,9 @@ Framebuffer::Framebuffer(int width, int height) : width_(width), height_(height)
                             depth_.Get());
   const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
   if (status != GL_FRAMEBUFFER_COMPLETE) {
-    throw std::runtime_error("Framebuffer: incomplete (status 0x" + [&] {
-      char text[16];
-      std::snprintf(text, sizeof text, "%04X", status);
-      return std::string(text);
-    }() + ")");
+    char text[64];
+    std::snprintf(text, sizeof text, "Framebuffer: incomplete (status 0x%04X)", status);
+    throw std::runtime_error(text);
   }
 }
 

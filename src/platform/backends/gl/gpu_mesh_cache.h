@@ -2,6 +2,7 @@
 // GPU copies of meshes, kept by mesh id and uploaded again when the version changes.
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/backends/gl/gl_handles.h"
 #include "platform/draw_list.h"

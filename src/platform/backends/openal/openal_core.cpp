@@ -67,7 +67,7 @@ std::shared_ptr<Core> Core::Open(AudioOutput output) {
                 std::to_string(core->SampleRate()) + " Hz");
       return core;
     } else {
-      reason = "no sound device could be opened";
+      reason = "no sound device is available";
     }
   }
   if (auto core = OpenLoopback()) {
