@@ -157,33 +157,48 @@ std::shared_ptr<GameObject> Engine::CloneTree(
 }
 
 GameObject& Engine::Instantiate(GameObject& original, Transform* parent) {
+  return *InstantiateTrees({&original}, parent, false).front();
+}
+
+std::vector<GameObject*> Engine::InstantiateScene(const std::vector<GameObject*>& originals) {
+  return InstantiateTrees(originals, nullptr, true);
+}
+
+std::vector<GameObject*> Engine::InstantiateTrees(const std::vector<GameObject*>& originals,
+                                                  Transform* parent, bool keepNames) {
   const bool isTemplate = parent ? parent->gameObject().isTemplate() : false;
   std::unordered_map<const Object*, std::shared_ptr<Object>> map;
   map.reserve(64);
-  auto copy = CloneTree(original, isTemplate, map);
-  copy->name = original.name + "(Clone)";
+  std::vector<std::shared_ptr<GameObject>> copies;
+  for (GameObject* original : originals) {
+    copies.push_back(CloneTree(*original, isTemplate, map));
+    if (!keepNames) copies.back()->name = original->name + "(Clone)";
+  }
 
   RemapVisitor remap(map);
   std::vector<GameObject*> objects;
-  CollectPreorder(*copy, objects);
+  for (auto& copy : copies) CollectPreorder(*copy, objects);
   for (GameObject* object : objects) {
     for (auto& component : object->components_) component->Fields(remap);
   }
 
-  copy->transform_.parent_ = parent;
-  if (parent) {
-    parent->children_.push_back(copy);
-  } else {
-    (isTemplate ? templates_ : roots_).push_back(copy);
-  }
-  copy->transform_.worldDirty_ = false;
-  copy->transform_.MarkDirty();
-
-  // Active flags first, so that no hook sees a half-made copy.
   const bool parentActive = parent ? parent->gameObject().activeInHierarchy() : true;
+  std::vector<GameObject*> result;
+  for (auto& copy : copies) {
+    copy->transform_.parent_ = parent;
+    if (parent) {
+      parent->children_.push_back(copy);
+    } else {
+      (isTemplate ? templates_ : roots_).push_back(copy);
+    }
+    copy->transform_.worldDirty_ = false;
+    copy->transform_.MarkDirty();
+    result.push_back(copy.get());
+  }
+  // Active flags first, so that no hook sees a half-made copy.
   for (GameObject* object : objects) {
     Transform* p = object->transform_.parent_;
-    const bool above = (object == copy.get()) ? parentActive : p->gameObject().activeInHierarchy_;
+    const bool above = p == parent ? parentActive : p->gameObject().activeInHierarchy_;
     object->activeInHierarchy_ = above && object->activeSelf_;
   }
   if (!isTemplate) {
@@ -198,7 +213,7 @@ GameObject& Engine::Instantiate(GameObject& original, Transform* parent) {
         ActivateTree(*object);
     }
   }
-  return *copy;
+  return result;
 }
 
 GameObject& Engine::Instantiate(GameObject& original, const Vec3& position, const Quat& rotation,

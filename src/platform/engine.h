@@ -94,6 +94,8 @@ struct EngineConfig {
   int screenHeight = 1920;
   // Content tools: objects exist (physics sees them) but no component hooks run.
   bool editMode = false;
+  // Where templates and content files are read from. Empty: the source tree's content/.
+  std::filesystem::path contentDir;
   // Opens an address with the system. Empty: addresses are only recorded.
   std::function<bool(const std::string&)> openAddress;
 };
@@ -128,6 +130,9 @@ class Engine {
   GameObject& Instantiate(GameObject& original, Transform* parent = nullptr);
   GameObject& Instantiate(GameObject& original, const Vec3& position, const Quat& rotation,
                           Transform* parent = nullptr);
+  // Copies several root trees at once as live scene objects, keeping their names;
+  // references between the trees point at the copies. Used to load scenes.
+  std::vector<GameObject*> InstantiateScene(const std::vector<GameObject*>& originals);
   // Destroying is deferred to the end of the frame, but the object reads as absent at once.
   void Destroy(GameObject& object);
   void Destroy(Component& component);
@@ -251,6 +256,8 @@ class Engine {
   void UnloadForPendingScene();
   void BuildPendingScene();
   bool ResumeRoutine(RunningRoutine& routine);
+  std::vector<GameObject*> InstantiateTrees(const std::vector<GameObject*>& originals,
+                                           Transform* parent, bool keepNames);
   std::shared_ptr<GameObject> CloneTree(GameObject& source, bool isTemplate,
                                         std::unordered_map<const Object*, std::shared_ptr<Object>>& map);
 

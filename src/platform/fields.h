@@ -58,6 +58,10 @@ class RecordAccess {
 class FieldVisitor {
  public:
   virtual ~FieldVisitor() = default;
+  // True while the visitor writes into the fields (loading), false while it reads them.
+  virtual bool IsLoading() const { return false; }
+  // A loaded value that its owner refuses (e.g. picture data that does not decode).
+  virtual void Invalid(std::string_view, const std::string&) {}
   virtual void Int(std::string_view, std::int32_t&) {}
   virtual void Int64(std::string_view, std::int64_t&) {}
   virtual void Float(std::string_view, float&) {}

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/asset.h"
 #include "platform/math.h"
 
 namespace gp {
@@ -32,8 +33,11 @@ Color ToColor(Rgba8 pixel);
 // ToRgba8(ToColor(p)) == p for every pixel p.
 Rgba8 ToRgba8(const Color& colour);
 
-class Texture {
+class Texture : public Asset {
  public:
+  std::string_view AssetType() const override { return "Texture"; }
+  void Fields(FieldVisitor& v) override;
+  bool LoadFile(const std::filesystem::path& path, std::string* error) override;
   // An empty 0 x 0 texture.
   Texture() = default;
   // width x height pixels of `fill`. Throws std::invalid_argument for a negative size.
@@ -77,9 +81,6 @@ class Texture {
   // when to upload again.
   std::uint64_t Version() const { return version_; }
 
-  // Free text naming the texture (a file name, "Faces/12.png", ...); not part of the
-  // pixels and does not change the version.
-  std::string name;
 
  private:
   std::size_t Offset(int x, int y) const;

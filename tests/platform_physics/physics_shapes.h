@@ -22,8 +22,12 @@ inline BodyId AddQuad(PhysicsWorld& world, const Mat4& matrix, int layer = kLaye
   return world.AddSurface(matrix, q.positions, q.uvs, q.indices, layer);
 }
 
-inline Mat4 Translate(Vec3 t) { return glm::translate(Mat4(1.0f), t); }
-inline Mat4 Scale(Vec3 s) { return glm::scale(Mat4(1.0f), s); }
+inline Mat4 Translate(Vec3 t) {
+  return glm::translate(Mat4(1.0f), t);
+}
+inline Mat4 Scale(Vec3 s) {
+  return glm::scale(Mat4(1.0f), s);
+}
 inline Mat4 RotateDegrees(float degrees, Vec3 axis) {
   return glm::rotate(Mat4(1.0f), glm::radians(degrees), axis);
 }

@@ -52,17 +52,27 @@ INSTANTIATE_TEST_SUITE_P(PointsAndCorners, QuadUvTest,
                                          UvCase{0.25f, 0.75f, 0.25f, 0.75f},
                                          UvCase{0.9f, 0.1f, 0.9f, 0.1f},
                                          UvCase{0.3f, 0.3f, 0.3f, 0.3f},  // shared diagonal
-                                         UvCase{0, 0, 0, 0}, UvCase{1, 0, 1, 0},
-                                         UvCase{1, 1, 1, 1}, UvCase{0, 1, 0, 1},
-                                         UvCase{0.5f, 1, 0.5f, 1}));
+                                         UvCase{0, 0, 0, 0}, UvCase{1, 0, 1, 0}, UvCase{1, 1, 1, 1},
+                                         UvCase{0, 1, 0, 1}, UvCase{0.5f, 1, 0.5f, 1}));
 
 TEST(PhysicsWorldRaycast, RayBesideTheQuadMisses) {
   PhysicsWorld world;
   AddQuad(world, Mat4(1.0f));
-  EXPECT_FALSE(world.Raycast({1.01f, 5, 0.5f}, kDown, kInfinity, kDefaultRaycastLayers));
-  EXPECT_FALSE(world.Raycast({0.5f, 5, -0.01f}, kDown, kInfinity, kDefaultRaycastLayers));
+  for (const Vec3 origin : {Vec3(1.001f, 5, 0.5f), Vec3(0.5f, 5, -0.001f), Vec3(-0.001f, 5, 0),
+                            Vec3(1.0005f, 5, 1.0005f), Vec3(0.5f, 5, 1.001f)}) {
+    EXPECT_FALSE(world.Raycast(origin, kDown, kInfinity, kDefaultRaycastLayers))
+        << origin.x << "," << origin.z;
+  }
   // Upward, away from the quad.
   EXPECT_FALSE(world.Raycast({0.5f, 5, 0.5f}, {0, 1, 0}, kInfinity, kDefaultRaycastLayers));
+}
+
+TEST(PhysicsWorldRaycast, RayJustOutsideALargeScaledQuadMisses) {
+  PhysicsWorld world;
+  AddQuad(world, Scale({128, 1, 128}));
+  EXPECT_TRUE(world.RaycastAny({128, 5, 64}, kDown, kInfinity, kDefaultRaycastLayers));
+  EXPECT_FALSE(world.RaycastAny({128.01f, 5, 64}, kDown, kInfinity, kDefaultRaycastLayers));
+  EXPECT_FALSE(world.RaycastAny({64, 5, -0.01f}, kDown, kInfinity, kDefaultRaycastLayers));
 }
 
 TEST(PhysicsWorldRaycast, RayFromBelowHitsTheBackOfTheQuadWithNormalTowardsTheRay) {
@@ -184,8 +194,8 @@ TEST(PhysicsWorldRaycast, DisabledBodyIsNotHitUntilEnabledAgain) {
   ASSERT_TRUE(hit.has_value());
   EXPECT_EQ(hit->body, box);
   // A body created disabled is not hit either.
-  const BodyId created = world.AddBox(Translate({5, 1, 0}), Vec3(0), test::kUnitSize,
-                                      kLayerDefault, false, false);
+  const BodyId created =
+      world.AddBox(Translate({5, 1, 0}), Vec3(0), test::kUnitSize, kLayerDefault, false, false);
   EXPECT_FALSE(world.RaycastAny({5, 10, 0}, kDown, kInfinity, kDefaultRaycastLayers));
   EXPECT_TRUE(world.Contains(created));
 }
@@ -215,7 +225,8 @@ TEST(PhysicsWorldRaycast, InfiniteAndFiniteMaxDistance) {
   ASSERT_TRUE(hit.has_value());
   EXPECT_EQ(hit->body, box);
   EXPECT_NEAR(hit->distance, 4999.5f, 1e-3f);
-  hit = world.Raycast({0, 5000, 0}, kDown, std::numeric_limits<float>::max(), kDefaultRaycastLayers);
+  hit =
+      world.Raycast({0, 5000, 0}, kDown, std::numeric_limits<float>::max(), kDefaultRaycastLayers);
   ASSERT_TRUE(hit.has_value());
   // Too short a ray stops before the box; just long enough reaches it.
   EXPECT_FALSE(world.RaycastAny({0, 10, 0}, kDown, 9.4f, kDefaultRaycastLayers));
@@ -334,7 +345,8 @@ TEST(PhysicsWorldRaycast, InvalidBodiesAreRefusedWithALogLine) {
   EXPECT_EQ(world.AddSurface(Mat4(1.0f), q.positions, {Vec2(0)}, q.indices, 0), kNoBody);
   EXPECT_EQ(world.AddSurface(Mat4(1.0f), {}, {}, {}, 0), kNoBody);
   EXPECT_EQ(log.Lines().size(), 7u);
-  for (const LogLine& line : log.Lines()) EXPECT_EQ(line.level, LogLevel::Error);
+  for (const LogLine& line : log.Lines())
+    EXPECT_EQ(line.level, LogLevel::Error);
   EXPECT_FALSE(world.RaycastAny({0, 10, 0}, kDown, kInfinity, kDefaultRaycastLayers));
   // A non-finite move is ignored; the body stays where it was.
   const BodyId box = AddCube(world, {0, 1, 0});
@@ -353,7 +365,8 @@ TEST(PhysicsWorldRaycast, GridOfCubesEachRayLandsOnThePictureUnderItsCube) {
   PhysicsWorld world;
   const BodyId surface = AddQuad(world, Scale({kSide, 1, kSide}));
   for (int i = 0; i < kSide; ++i) {
-    for (int j = 0; j < kSide; ++j) AddCube(world, {i + 0.5f, 1.0f, j + 0.5f});
+    for (int j = 0; j < kSide; ++j)
+      AddCube(world, {i + 0.5f, 1.0f, j + 0.5f});
   }
   int wrong = 0;
   for (int i = 0; i < kSide; ++i) {

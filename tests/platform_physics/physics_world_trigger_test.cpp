@@ -10,9 +10,15 @@ using test::Translate;
 using Kind = TriggerEvent::Kind;
 using Events = std::vector<TriggerEvent>;
 
-TriggerEvent Enter(BodyId t, BodyId o) { return {Kind::Enter, t, o}; }
-TriggerEvent Stay(BodyId t, BodyId o) { return {Kind::Stay, t, o}; }
-TriggerEvent Exit(BodyId t, BodyId o) { return {Kind::Exit, t, o}; }
+TriggerEvent Enter(BodyId t, BodyId o) {
+  return {Kind::Enter, t, o};
+}
+TriggerEvent Stay(BodyId t, BodyId o) {
+  return {Kind::Stay, t, o};
+}
+TriggerEvent Exit(BodyId t, BodyId o) {
+  return {Kind::Exit, t, o};
+}
 
 // A unit trigger sliding along x through a unit block at the origin. The two overlap
 // while |x| < 1; at |x| = 1 they only share a face, which is no contact.
@@ -28,7 +34,8 @@ TEST(PhysicsWorldTriggers, BoxMovingThroughATriggerEntersStaysAndExits) {
       {-2.0f, {}},
       {-1.5f, {}},
       {-1.0f, {}},
-      {-0.5f, {Enter(tip, block)}},
+      {-0.999f, {Enter(tip, block)}},  // a thousandth deep is a contact
+      {-0.5f, {Stay(tip, block)}},
       {0.0f, {Stay(tip, block)}},
       {0.9f, {Stay(tip, block)}},
       {1.0f, {Exit(tip, block)}},
@@ -50,8 +57,8 @@ TEST(PhysicsWorldTriggers, NothingHappensWithoutATriggerOrWhenOnlyBoundsOverlap)
   // boxes overlap, the shapes do not (the diamond reaches 0.707 from its centre, and the
   // corner is 0.6 + 0.6 away in x and z).
   const Mat4 turn = test::RotateDegrees(45, {0, 1, 0});
-  const BodyId diamond = world.AddBox(Translate({1.1f, 0, 1.1f}) * turn, Vec3(0),
-                                      test::kUnitSize, kLayerDefault, true, true);
+  const BodyId diamond = world.AddBox(Translate({1.1f, 0, 1.1f}) * turn, Vec3(0), test::kUnitSize,
+                                      kLayerDefault, true, true);
   EXPECT_TRUE(world.StepTriggers().empty());
   world.SetTransform(diamond, Translate({0.8f, 0, 0.8f}) * turn);  // corner now inside
   EXPECT_EQ(world.StepTriggers(), Events{Enter(diamond, block)});
@@ -111,8 +118,7 @@ TEST(PhysicsWorldTriggers, ExitsComeFirstThenEntersThenStaysEachSortedById) {
   const BodyId stayer = AddCube(world, {10, 0, 0}, true);
   EXPECT_EQ(world.StepTriggers(), (Events{Enter(tip, left), Enter(stayer, far)}));
   world.SetTransform(tip, Translate({2, 0, 0}));
-  EXPECT_EQ(world.StepTriggers(),
-            (Events{Exit(tip, left), Enter(tip, right), Stay(stayer, far)}));
+  EXPECT_EQ(world.StepTriggers(), (Events{Exit(tip, left), Enter(tip, right), Stay(stayer, far)}));
 }
 
 TEST(PhysicsWorldTriggers, TriggerTouchingASurfaceReportsIt) {
@@ -129,9 +135,10 @@ TEST(PhysicsWorldTriggers, TriggerTouchingASurfaceReportsIt) {
 TEST(PhysicsWorldTriggers, WorldMayChangeWhileHandlingEvents) {
   PhysicsWorld world;
   std::vector<BodyId> blocks;
-  for (int i = 0; i < 5; ++i) blocks.push_back(AddCube(world, {i * 0.3f, 0, 0}));
-  const BodyId tip = world.AddBox(Translate({0.6f, 0, 0}), Vec3(0), {2, 1, 1}, kLayerDefault,
-                                  true, true);
+  for (int i = 0; i < 5; ++i)
+    blocks.push_back(AddCube(world, {i * 0.3f, 0, 0}));
+  const BodyId tip =
+      world.AddBox(Translate({0.6f, 0, 0}), Vec3(0), {2, 1, 1}, kLayerDefault, true, true);
   const Events first = world.StepTriggers();
   ASSERT_EQ(first.size(), 5u);
   for (const TriggerEvent& e : first) {
@@ -140,7 +147,8 @@ TEST(PhysicsWorldTriggers, WorldMayChangeWhileHandlingEvents) {
     AddCube(world, {50, 0, 0});
   }
   Events exits;
-  for (BodyId b : blocks) exits.push_back(Exit(tip, b));
+  for (BodyId b : blocks)
+    exits.push_back(Exit(tip, b));
   EXPECT_EQ(world.StepTriggers(), exits);
   EXPECT_TRUE(world.StepTriggers().empty());
 }
@@ -149,8 +157,8 @@ TEST(PhysicsWorldTriggers, ScaledTriggerUsesItsWorldSize) {
   PhysicsWorld world;
   const BodyId block = AddCube(world, {3, 0, 0});
   // Stretched 6 along x: spans x in [-3, 3] and overlaps the block in [2.5, 3].
-  const BodyId tip = world.AddBox(test::Scale({6, 1, 1}), Vec3(0), test::kUnitSize,
-                                  kLayerDefault, true, true);
+  const BodyId tip =
+      world.AddBox(test::Scale({6, 1, 1}), Vec3(0), test::kUnitSize, kLayerDefault, true, true);
   EXPECT_EQ(world.StepTriggers(), Events{Enter(tip, block)});
   world.SetTransform(tip, test::Scale({4, 1, 1}));  // [-2, 2]: no longer reaches it
   EXPECT_EQ(world.StepTriggers(), Events{Exit(tip, block)});

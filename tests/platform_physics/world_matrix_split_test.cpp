@@ -21,7 +21,8 @@ void ExpectProperRotation(const glm::mat3& r) {
   EXPECT_NEAR(glm::determinant(r), 1.0f, 1e-5f);
   const glm::mat3 identity = glm::transpose(r) * r;
   for (int c = 0; c < 3; ++c) {
-    for (int k = 0; k < 3; ++k) EXPECT_NEAR(identity[c][k], c == k ? 1.0f : 0.0f, 1e-5f);
+    for (int k = 0; k < 3; ++k)
+      EXPECT_NEAR(identity[c][k], c == k ? 1.0f : 0.0f, 1e-5f);
   }
 }
 
@@ -31,7 +32,8 @@ TEST(SplitWorldMatrix, SeparatesTranslationRotationAndScale) {
   ExpectNear(split.translation, {4, 5, 6});
   ExpectNear(split.scale, {2, 3, 0.5f});
   ExpectProperRotation(split.rotation);
-  for (int c = 0; c < 3; ++c) ExpectNear(split.rotation[c], Vec3(rotation[c]));
+  for (int c = 0; c < 3; ++c)
+    ExpectNear(split.rotation[c], Vec3(rotation[c]));
 }
 
 TEST(SplitWorldMatrix, MirrorGoesIntoTheScale) {
@@ -39,7 +41,8 @@ TEST(SplitWorldMatrix, MirrorGoesIntoTheScale) {
   ExpectProperRotation(split.rotation);
   // Rotation times scale gives back the matrix.
   const glm::mat3 rebuilt = split.rotation * glm::mat3(glm::scale(Mat4(1.0f), split.scale));
-  for (int c = 0; c < 3; ++c) ExpectNear(rebuilt[c], Vec3(Scale({-2, 1, 1})[c]));
+  for (int c = 0; c < 3; ++c)
+    ExpectNear(rebuilt[c], Vec3(Scale({-2, 1, 1})[c]));
 }
 
 TEST(SplitWorldMatrix, SquashedAxesGetAPerpendicularDirection) {
@@ -52,8 +55,8 @@ TEST(SplitWorldMatrix, SquashedAxesGetAPerpendicularDirection) {
 
 TEST(PlaceBox, CentreAndHalfExtentsFollowTheMatrix) {
   const BoxPose pose =
-      PlaceBox(Translate({1, 2, 3}) * RotateDegrees(90, {0, 0, 1}) * Scale({2, 4, 1}),
-               {0, 0.5f, 0}, {1, 1, 3});
+      PlaceBox(Translate({1, 2, 3}) * RotateDegrees(90, {0, 0, 1}) * Scale({2, 4, 1}), {0, 0.5f, 0},
+               {1, 1, 3});
   // Local centre (0, 0.5, 0) scaled to (0, 2, 0), turned to (-2, 0, 0), moved.
   ExpectNear(pose.center, {-1, 2, 3});
   ExpectNear(pose.halfExtents, {1, 2, 1.5f});

@@ -30,8 +30,12 @@ constexpr int kSolidGroup = 1 << 7;
 // Bullet shapes misbehave at zero thickness; rays use the exact extents instead.
 constexpr float kMinShapeHalfExtent = 1e-5f;
 constexpr float kMinShapeScale = 1e-6f;
+// Barycentric slack for a ray hit on a triangle's edge.
+constexpr double kTriangleEdgeTolerance = 1e-5;
 
-btVector3 ToBt(Vec3 v) { return btVector3(v.x, v.y, v.z); }
+btVector3 ToBt(Vec3 v) {
+  return btVector3(v.x, v.y, v.z);
+}
 
 btMatrix3x3 ToBt(const glm::mat3& m) {
   // glm is column-major (m[column][row]); btMatrix3x3 takes rows.
@@ -51,7 +55,9 @@ std::unique_ptr<btBoxShape> MakeBoxShape(Vec3 halfExtents) {
   return std::make_unique<btBoxShape>(ToBt(glm::max(halfExtents, Vec3(kMinShapeHalfExtent))));
 }
 
-bool ValidLayer(int layer) { return layer >= 0 && layer < kLayerCount; }
+bool ValidLayer(int layer) {
+  return layer >= 0 && layer < kLayerCount;
+}
 
 struct SurfaceData {
   std::vector<Vec3> positions;
@@ -130,7 +136,11 @@ class SurfaceRayCallback : public btCollisionWorld::RayResultCallback {
         corners[k] = s.indices[static_cast<std::size_t>(triangle) * 3 + k];
         v[k] = glm::dvec3(world * glm::dvec4(glm::dvec3(s.positions[corners[k]]), 1.0));
       }
-      if (auto exact = IntersectRayTrianglePlane(query_.origin, query_.direction, v[0], v[1], v[2])) {
+      if (auto exact =
+              IntersectRayTrianglePlane(query_.origin, query_.direction, v[0], v[1], v[2])) {
+        // Bullet accepts hits a little outside a triangle's edges so that no ray slips
+        // between two triangles; past the outer edge of the mesh that is a false hit.
+        if (exact->outside > kTriangleEdgeTolerance) return m_closestHitFraction;
         distance = std::clamp(exact->distance, 0.0, query_.length);
         weights = exact->weights;
         normal = exact->normal;
@@ -169,7 +179,9 @@ class SurfaceRayCallback : public btCollisionWorld::RayResultCallback {
 class RayCollector : public btBroadphaseRayCallback {
  public:
   RayCollector(const RayQuery& query, const btVector3& from, const btVector3& to)
-      : query_(query), from_(btQuaternion::getIdentity(), from), to_(btQuaternion::getIdentity(), to) {
+      : query_(query),
+        from_(btQuaternion::getIdentity(), from),
+        to_(btQuaternion::getIdentity(), to) {
     const btVector3 dir = (to - from).normalized();
     for (int i = 0; i < 3; ++i) {
       m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
@@ -196,8 +208,13 @@ class RayCollector : public btBroadphaseRayCallback {
     if (hit && best_.Accept(hit->distance, body.id)) {
       best_.found = true;
       best_.distance = hit->distance;
-      best_.hit = RayHit{body.id, Vec3(query_.origin + hit->distance * query_.direction),
-                         Vec3(hit->normal), static_cast<float>(hit->distance), Vec2(0.0f), false};
+      RayHit& out = best_.hit;
+      out.body = body.id;
+      out.point = Vec3(query_.origin + hit->distance * query_.direction);
+      out.normal = Vec3(hit->normal);
+      out.distance = static_cast<float>(hit->distance);
+      out.uv = Vec2(0.0f);
+      out.hasUv = false;
     }
     return true;
   }
@@ -361,7 +378,8 @@ struct PhysicsWorld::Impl {
     broadphase->getBroadphaseAabb(lo, hi);
     const glm::dvec3 o(origin);
     glm::dvec3 reach;
-    for (int i = 0; i < 3; ++i) reach[i] = std::max(std::abs(o[i] - lo[i]), std::abs(hi[i] - o[i]));
+    for (int i = 0; i < 3; ++i)
+      reach[i] = std::max(std::abs(o[i] - lo[i]), std::abs(hi[i] - o[i]));
     RayQuery query;
     query.origin = o;
     query.direction = d / dLength;
@@ -384,8 +402,8 @@ struct PhysicsWorld::Impl {
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
-BodyId PhysicsWorld::AddBox(const Mat4& world, Vec3 center, Vec3 size, int layer,
-                            bool isTrigger, bool enabled) {
+BodyId PhysicsWorld::AddBox(const Mat4& world, Vec3 center, Vec3 size, int layer, bool isTrigger,
+                            bool enabled) {
   if (!ValidLayer(layer)) {
     Log::Error("PhysicsWorld: box layer " + std::to_string(layer) + " is outside 0..31");
     return kNoBody;
@@ -421,7 +439,8 @@ BodyId PhysicsWorld::AddSurface(const Mat4& world, std::vector<Vec3> positions,
       indices.size() / 3 > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
     return fail("mesh too large");
   }
-  if (!uvs.empty() && uvs.size() != positions.size()) return fail("uv count differs from positions");
+  if (!uvs.empty() && uvs.size() != positions.size())
+    return fail("uv count differs from positions");
   for (std::uint32_t index : indices) {
     if (index >= positions.size()) return fail("index " + std::to_string(index) + " out of range");
   }
@@ -450,7 +469,8 @@ BodyId PhysicsWorld::AddSurface(const Mat4& world, std::vector<Vec3> positions,
   s.mesh = std::make_unique<btTriangleIndexVertexArray>();
   s.mesh->addIndexedMesh(part, PHY_INTEGER);
   s.meshShape = std::make_unique<btBvhTriangleMeshShape>(s.mesh.get(), true);
-  body->shape = std::make_unique<btScaledBvhTriangleMeshShape>(s.meshShape.get(), btVector3(1, 1, 1));
+  body->shape =
+      std::make_unique<btScaledBvhTriangleMeshShape>(s.meshShape.get(), btVector3(1, 1, 1));
   const btTransform transform = impl_->PlaceSurfaceBody(*body);
   return impl_->Insert(std::move(body), transform);
 }
@@ -511,7 +531,9 @@ void PhysicsWorld::Remove(BodyId id) {
   impl_->bodies.erase(id);
 }
 
-bool PhysicsWorld::Contains(BodyId id) const { return impl_->bodies.count(id) != 0; }
+bool PhysicsWorld::Contains(BodyId id) const {
+  return impl_->bodies.count(id) != 0;
+}
 
 std::optional<RayHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance,
                                             std::uint32_t layerMask, bool hitTriggers) const {
@@ -529,7 +551,8 @@ std::vector<TriggerEvent> PhysicsWorld::StepTriggers() {
   Impl& s = *impl_;
   s.FlushDirty();
   s.broadphase->calculateOverlappingPairs(s.dispatcher.get());
-  const btBroadphasePairArray& pairs = s.broadphase->getOverlappingPairCache()->getOverlappingPairArray();
+  const btBroadphasePairArray& pairs =
+      s.broadphase->getOverlappingPairCache()->getOverlappingPairArray();
   std::vector<TriggerContact> contacts;
   for (int i = 0; i < pairs.size(); ++i) {
     const auto& a = *static_cast<const btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
@@ -544,7 +567,11 @@ std::vector<TriggerEvent> PhysicsWorld::StepTriggers() {
   return s.triggers.Update(std::move(contacts));
 }
 
-void PhysicsWorld::SetGravity(Vec3 gravity) { impl_->gravity = gravity; }
-Vec3 PhysicsWorld::Gravity() const { return impl_->gravity; }
+void PhysicsWorld::SetGravity(Vec3 gravity) {
+  impl_->gravity = gravity;
+}
+Vec3 PhysicsWorld::Gravity() const {
+  return impl_->gravity;
+}
 
 }  // namespace gp

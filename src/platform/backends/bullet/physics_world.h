@@ -29,7 +29,7 @@ struct RayHit {
   Vec3 point{0.0f};
   Vec3 normal{0.0f};  // unit; faces the ray's origin
   float distance = 0;
-  Vec2 uv{0.0f};      // texture coordinate of the point on a surface
+  Vec2 uv{0.0f};       // texture coordinate of the point on a surface
   bool hasUv = false;  // false for boxes and for surfaces added without uvs
 };
 
@@ -52,8 +52,7 @@ class PhysicsWorld {
   // A box given in the body's local space by its centre and full size, placed by the
   // world matrix (which may scale each axis differently). Returns kNoBody, logging the
   // reason, for a layer outside 0..31 or a matrix or box that is not finite.
-  BodyId AddBox(const Mat4& world, Vec3 center, Vec3 size, int layer, bool isTrigger,
-                bool enabled);
+  BodyId AddBox(const Mat4& world, Vec3 center, Vec3 size, int layer, bool isTrigger, bool enabled);
 
   // A static triangle mesh whose ray hits report the texture coordinate, interpolated
   // from the uvs of the hit triangle's corners. uvs is empty or has one entry per
@@ -73,7 +72,8 @@ class PhysicsWorld {
 
   // The closest hit along the ray among enabled bodies whose layer bit is in layerMask.
   // maxDistance may be infinite. A zero or non-finite direction hits nothing. A ray that
-  // starts inside a box does not hit that box.
+  // starts inside a box does not hit that box; surfaces are hit from either side. Equal
+  // distances go to the lower id. Moves made since the last query are applied first.
   std::optional<RayHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance,
                                 std::uint32_t layerMask, bool hitTriggers = true) const;
   bool RaycastAny(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t layerMask,

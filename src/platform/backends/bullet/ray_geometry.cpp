@@ -1,5 +1,6 @@
 #include "platform/backends/bullet/ray_geometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -61,6 +62,7 @@ std::optional<RayTriangleHit> IntersectRayTrianglePlane(const glm::dvec3& origin
   glm::dvec3 w(glm::dot(glm::cross(b - p, c - p), n) / n2,
                glm::dot(glm::cross(c - p, a - p), n) / n2, 0.0);
   w.z = 1.0 - w.x - w.y;
+  hit.outside = std::max(0.0, -std::min({w.x, w.y, w.z}));
   w = glm::max(w, glm::dvec3(0.0));
   const double sum = w.x + w.y + w.z;
   hit.weights = sum > 0 ? w / sum : glm::dvec3(1.0, 0.0, 0.0);

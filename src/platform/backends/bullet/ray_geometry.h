@@ -21,14 +21,15 @@ std::optional<RayBoxHit> IntersectRayBox(const glm::dvec3& origin, const glm::dv
                                          const BoxPose& box, double maxDistance);
 
 struct RayTriangleHit {
-  double distance = 0;        // along the ray; may be negative (the plane is behind)
-  glm::dvec3 weights{0.0};    // barycentric weights of the three corners, each in [0, 1]
-  glm::dvec3 normal{0.0};     // unit normal of the triangle, facing the ray's origin
+  double distance = 0;      // along the ray; may be negative (the plane is behind)
+  glm::dvec3 weights{0.0};  // barycentric weights of the three corners, each in [0, 1]
+  glm::dvec3 normal{0.0};   // unit normal of the triangle, facing the ray's origin
+  double outside = 0;       // how far the point lies outside: minus the lowest raw weight
 };
 
 // Where a ray (unit direction) meets the plane of a triangle, with the barycentric
-// weights of that point clamped onto the triangle. Empty for a degenerate triangle or a
-// ray parallel to its plane.
+// weights of that point clamped onto the triangle (outside tells by how much they were). Empty for
+// a degenerate triangle or a ray parallel to its plane.
 std::optional<RayTriangleHit> IntersectRayTrianglePlane(const glm::dvec3& origin,
                                                         const glm::dvec3& direction,
                                                         const glm::dvec3& a, const glm::dvec3& b,

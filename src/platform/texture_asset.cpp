@@ -1,0 +1,38 @@
+// Textures as assets of saved files: a content file, or the PNG data inline.
+#include "platform/json_fields.h"
+#include "platform/png.h"
+#include "platform/serialization.h"
+#include "platform/texture.h"
+
+namespace gp {
+
+void Texture::Fields(FieldVisitor& v) {
+  std::string png;
+  if (!v.IsLoading()) png = Base64Encode(EncodePng(*this));
+  Field(v, "png", png);
+  if (!v.IsLoading() || png.empty()) return;
+  auto bytes = Base64Decode(png);
+  if (!bytes) return v.Invalid("png", "the picture data is not Base64");
+  auto decoded = DecodePng(*bytes);
+  if (!decoded.Ok()) return v.Invalid("png", decoded.error);
+  {
+    std::vector<std::uint8_t> pixels(decoded.texture->Pixels().begin(),
+                                     decoded.texture->Pixels().end());
+    Reset(decoded.texture->Width(), decoded.texture->Height(), std::move(pixels));
+  }
+}
+
+bool Texture::LoadFile(const std::filesystem::path& path, std::string* error) {
+  auto loaded = LoadPngFile(path);
+  if (!loaded.Ok()) {
+    if (error) *error = loaded.error;
+    return false;
+  }
+  std::vector<std::uint8_t> pixels(loaded.texture->Pixels().begin(), loaded.texture->Pixels().end());
+  Reset(loaded.texture->Width(), loaded.texture->Height(), std::move(pixels));
+  return true;
+}
+
+[[maybe_unused]] static const bool gp_registered_texture = AssetRegistry::Add<Texture>("Texture");
+
+}  // namespace gp
