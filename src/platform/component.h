@@ -50,8 +50,13 @@ class Component : public Object {
   virtual std::uint32_t HookMask() const = 0;
   virtual void Fields(FieldVisitor&) {}
   virtual void Operations(OperationList&) {}
+  // Called when the component joins the live scene, before the services hear of it:
+  // engine-level components create the service that serves them here.
+  virtual void EnsureServices(Engine&) {}
 
   GameObject& gameObject() const { return *gameObject_; }
+  // nullptr while the component is not attached to an object yet.
+  GameObject* gameObject_ptr() const { return gameObject_; }
   Transform& transform() const;
   Engine& engine() const;
 

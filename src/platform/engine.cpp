@@ -362,6 +362,21 @@ std::vector<GameObject*> Engine::RootObjects() const {
   return roots;
 }
 
+void Engine::VisitLiveComponents(const std::function<void(Component&)>& visit) const {
+  std::vector<GameObject*> stack;
+  for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
+  while (!stack.empty()) {
+    GameObject* object = stack.back();
+    stack.pop_back();
+    if (object->IsDestroyed()) continue;
+    for (auto& c : object->components_) {
+      if (!c->IsDestroyed()) visit(*c);
+    }
+    auto& children = object->transform_.children_;
+    for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(it->get());
+  }
+}
+
 GameObject* Engine::Find(std::string_view name) const {
   std::vector<GameObject*> stack;
   for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());

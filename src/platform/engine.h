@@ -141,6 +141,8 @@ class Engine {
   std::vector<GameObject*> RootObjects() const;
   // The first active live object with this name.
   GameObject* Find(std::string_view name) const;
+  // Every component of the live scene, active or not (services call it when created).
+  void VisitLiveComponents(const std::function<void(Component&)>& visit) const;
   template <class T>
   T* FindObjectOfType() const {
     for (auto* root : RootObjects()) {

@@ -54,6 +54,7 @@ void Engine::RunPhase(FramePhase phase) {
 }
 
 void Engine::RegisterComponent(Component& component) {
+  component.EnsureServices(*this);
   if (const std::uint32_t hooks = component.HookMask(); hooks != 0)
     updatables_.emplace_back(&component, hooks);
   for (std::size_t i = 0; i < serviceOrder_.size(); ++i)

@@ -49,8 +49,9 @@ class FacetBuilder {
     if (length <= 1e-9f) return;  // degenerate: nothing to see
     n /= length;
     if (glm::dot(n, facing) < 0) {
-      std::reverse(polygon.begin(), polygon.end());
-      std::reverse(uvs.begin(), uvs.end());
+      // Turned round about the first vertex, which the fan below starts from.
+      std::reverse(polygon.begin() + 1, polygon.end());
+      std::reverse(uvs.begin() + 1, uvs.end());
       n = -n;
     }
     const auto base = static_cast<std::uint32_t>(positions_.size());
@@ -164,7 +165,8 @@ Mesh Mesh::GemRound() {
   constexpr int kSides = 8;
   FacetBuilder builder(Vec3(0, 0, 0.08f));
   const auto table = Ring(kSides, 0.27f, -0.17f, 0.0f);
-  const auto girdle = Ring(kSides, 0.5f, 0.0f, 0.5f);
+  // Corners half a step round, so the octagon's flat sides touch the unit box.
+  const auto girdle = Ring(kSides, 0.5f / std::cos(std::numbers::pi_v<float> / kSides), 0.0f, 0.5f);
   const auto pavilion = Ring(kSides, 0.25f, 0.24f, 0.0f);
   builder.Facet(table);
   // Girdle vertex i lies between table (and pavilion) vertices i and i + 1.

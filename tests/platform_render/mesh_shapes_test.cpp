@@ -125,7 +125,7 @@ TEST(MeshBasics, GemTableFacesMinusZ) {
     EXPECT_LT(gem.BoundsMin().z, -0.1f);
     EXPECT_GT(gem.BoundsMax().z, 0.3f) << "pavilion toward +Z";
     int table = 0;
-    for (const Vec3& n : gem.Normals()) table += n == Vec3(0, 0, -1);
+    for (const Vec3& n : gem.Normals()) table += glm::dot(n, Vec3(0, 0, -1)) > 0.99999f;
     EXPECT_GE(table, 3) << "a flat table";
   }
 }

@@ -74,9 +74,12 @@ TEST_F(RenderShading, MirroredCubeIsNotTurnedInsideOut) {
   EXPECT_GE(BrightnessLevels(b, ToPixel(Color::Black()), 200).size(), 3u);
 }
 
+bool Highlight(const Pixel& p) { return p.g > 150 && p.r > 200; }
+
 TEST_F(RenderShading, GemShowsFacetsAndHighlightsAndKeepsItsColour) {
   for (const Mesh& gem : {Mesh::GemRound(), Mesh::GemSquare(), Mesh::GemHeart()}) {
-    const DrawItem item{&gem, Pose(Vec3(0), Vec3(20, 15, 0), Vec3(1.6f)), kRed, {}, Shading::Gem};
+    // Table toward the camera, as gems sit on a board.
+    const DrawItem item{&gem, Pose(Vec3(0), Vec3(0), Vec3(1.6f)), kRed, {}, Shading::Gem};
     const Image image = Render(Camera(1), std::span(&item, 1));
     const Pixel black = ToPixel(Color::Black());
     const int covered = image.CountNot(black);
@@ -84,9 +87,25 @@ TEST_F(RenderShading, GemShowsFacetsAndHighlightsAndKeepsItsColour) {
     EXPECT_GE(BrightnessLevels(image, black, 20).size(), 6u) << "facets of many brightnesses";
     const int reddish = image.Count([](const Pixel& p) { return p.r > p.g + 30 && p.r > p.b + 30; });
     EXPECT_GT(reddish, covered * 3 / 5) << "a red gem reads as red";
-    const int highlights = image.Count([](const Pixel& p) { return p.g > 150 && p.r > 200; });
-    EXPECT_GT(highlights, 0) << "some facet catches the light";
+    EXPECT_GT(image.Count(Highlight), 50) << "some facet catches the light";
   }
+}
+
+TEST_F(RenderShading, GemHighlightsMoveAsTheGemTurns) {
+  const Mesh gem = Mesh::GemRound();
+  std::vector<std::vector<bool>> patterns;
+  for (float degrees : {0.0f, 8.0f, 16.0f}) {
+    const DrawItem item{&gem, Pose(Vec3(0), Vec3(0, degrees, 0), Vec3(1.6f)), kRed, {},
+                        Shading::Gem};
+    const Image image = Render(Camera(1), std::span(&item, 1));
+    std::vector<bool> pattern;
+    for (int y = 0; y < image.height; ++y) {
+      for (int x = 0; x < image.width; ++x) pattern.push_back(Highlight(image.At(x, y)));
+    }
+    patterns.push_back(pattern);
+  }
+  EXPECT_NE(patterns[0], patterns[1]);
+  EXPECT_NE(patterns[1], patterns[2]);
 }
 
 TEST_F(RenderShading, TransparentSpriteBlendsOverWhatIsBehind) {

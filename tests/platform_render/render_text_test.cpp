@@ -100,12 +100,19 @@ TEST_F(RenderText, MissingCharacterDrawsTheBox) {
   EXPECT_FALSE(Dark(image.Centre())) << "the box is hollow";
 }
 
-TEST_F(RenderText, TextSitsInDepthBehindNearerGeometry) {
+TEST_F(RenderText, TextIsHiddenByNearerGeometryAndShowsOverFartherGeometry) {
   const Mesh quad = Mesh::Quad();
-  const DrawItem cover{&quad, Pose(Vec3(0, 0, -1), Vec3(0), Vec3(3)), Color{1, 0, 0, 1}};
   const TextItem text{"88", Mat4(1.0f), 1.0f, Color::Black(), Align::Center};
-  const Image image = Render(Camera(1, kWhite), std::span(&cover, 1), std::span(&text, 1));
-  EXPECT_EQ(image.Count(Dark), 0);
+  const auto black = [](const Pixel& p) { return p.Brightness() < 60; };
+  for (float z : {-1.0f, 1.0f}) {
+    const DrawItem cover{&quad, Pose(Vec3(0, 0, z), Vec3(0), Vec3(3)), Color{1, 0, 0, 1}};
+    const Image image = Render(Camera(1, kWhite), std::span(&cover, 1), std::span(&text, 1));
+    if (z < 0) {
+      EXPECT_EQ(image.Count(black), 0) << "cover in front";
+    } else {
+      EXPECT_GT(image.Count(black), 400) << "cover behind";
+    }
+  }
 }
 
 TEST_F(RenderText, ThousandsOfNumberLabelsDrawInOneCall) {

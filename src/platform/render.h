@@ -1,0 +1,111 @@
+#pragma once
+// What the scene draws with: materials, sprites and meshes (assets), and the
+// components that put them on objects (mesh renderers, sprite renderers, 3D text
+// labels). Drawing them is the renderer service's job.
+#include <memory>
+#include <string>
+
+#include "platform/asset.h"
+#include "platform/draw_list.h"
+#include "platform/engine.h"
+#include "platform/texture.h"
+
+namespace gp {
+
+// How a material is lit.
+enum class ShadingModel : std::int32_t { Unlit = 0, Lit = 1, Gem = 2 };
+
+class Material : public Asset {
+ public:
+  std::string_view AssetType() const override { return "Material"; }
+  void Fields(FieldVisitor& v) override;
+
+  ShadingModel shading = ShadingModel::Lit;
+  Color color = Color::White();
+  std::shared_ptr<Texture> mainTexture;
+};
+
+// A picture (or part of one) to draw on a flat square.
+class Sprite : public Asset {
+ public:
+  std::string_view AssetType() const override { return "Sprite"; }
+  void Fields(FieldVisitor& v) override;
+  bool LoadFile(const std::filesystem::path& path, std::string* error) override;
+
+  std::shared_ptr<Texture> texture;
+  Vec4 rect{0, 0, 0, 0};  // x, y, width, height in pixels; 0 x 0 means the whole texture
+  Vec2 pivot{0.5f, 0.5f};
+  float pixelsPerUnit = 100;
+  // Width and height in world units at scale 1.
+  Vec2 WorldSize() const;
+};
+
+// One of the built-in meshes ("Cube", "Quad", "GemRound", "GemSquare", "GemHeart").
+class MeshAsset : public Asset {
+ public:
+  MeshAsset() = default;
+  explicit MeshAsset(std::string builtinName);
+  std::string_view AssetType() const override { return "Mesh"; }
+  void Fields(FieldVisitor& v) override;
+
+  const std::string& builtin() const { return builtin_; }
+  const Mesh& mesh() const { return *mesh_; }
+
+ private:
+  void Build();
+  std::string builtin_ = "Cube";
+  std::shared_ptr<const Mesh> mesh_;
+};
+
+// A built-in mesh asset shared by all its users.
+std::shared_ptr<MeshAsset> BuiltinMesh(const std::string& name);
+
+class Renderer : public Component {
+ public:
+  std::shared_ptr<Material> sharedMaterial;
+  int sortingOrder = 0;
+
+  // This renderer's own material: made from the shared one on first use, so that
+  // changing it (a tint) changes this object only.
+  Material& material();
+  // Uses material from now on, shared; the next material() call copies it again.
+  void SetMaterial(std::shared_ptr<Material> material);
+  bool HasOwnMaterial() const { return *ownsMaterial_; }
+  void Fields(FieldVisitor& v) override;
+
+ protected:
+  Renderer() = default;
+  Renderer(const Renderer&) = default;
+
+ private:
+  Transient<bool> ownsMaterial_;
+};
+
+class MeshRenderer : public Renderer {
+  GP_COMPONENT(MeshRenderer)
+ public:
+  std::shared_ptr<MeshAsset> mesh;
+  void Fields(FieldVisitor& v) override;
+};
+
+class SpriteRenderer : public Renderer {
+  GP_COMPONENT(SpriteRenderer)
+ public:
+  std::shared_ptr<Sprite> sprite;
+  Color color = Color::White();
+  void Fields(FieldVisitor& v) override;
+};
+
+// A 3D text label: text in the object's XY plane, readable from a camera looking
+// along the object's +Z.
+class TextLabel : public Component {
+  GP_COMPONENT(TextLabel)
+ public:
+  std::string text;
+  float fontSize = 1;  // world height of a line at scale 1
+  Color color = Color::Black();
+  Align alignment = Align::Center;
+  void Fields(FieldVisitor& v) override;
+};
+
+}  // namespace gp

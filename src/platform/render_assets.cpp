@@ -1,0 +1,67 @@
+#include <map>
+
+#include "platform/render.h"
+
+namespace gp {
+
+void Material::Fields(FieldVisitor& v) {
+  Field(v, "shading", shading);
+  Field(v, "color", color);
+  Field(v, "mainTexture", mainTexture);
+}
+
+void Sprite::Fields(FieldVisitor& v) {
+  Field(v, "texture", texture);
+  Field(v, "rect", rect);
+  Field(v, "pivot", pivot);
+  Field(v, "pixelsPerUnit", pixelsPerUnit);
+}
+
+bool Sprite::LoadFile(const std::filesystem::path& path, std::string* error) {
+  auto picture = std::make_shared<Texture>();
+  if (!picture->LoadFile(path, error)) return false;
+  picture->name = path.stem().string();
+  texture = std::move(picture);
+  rect = {0, 0, 0, 0};
+  return true;
+}
+
+Vec2 Sprite::WorldSize() const {
+  Vec2 pixels(rect.z, rect.w);
+  if ((pixels.x <= 0 || pixels.y <= 0) && texture)
+    pixels = Vec2(texture->Width(), texture->Height());
+  return pixelsPerUnit > 0 ? pixels / pixelsPerUnit : Vec2(0);
+}
+
+MeshAsset::MeshAsset(std::string builtinName) : builtin_(std::move(builtinName)) { Build(); }
+
+void MeshAsset::Build() {
+  static const std::map<std::string, Mesh (*)()> kBuilders = {
+      {"Cube", &Mesh::Cube},
+      {"Quad", &Mesh::Quad},
+      {"GemRound", &Mesh::GemRound},
+      {"GemSquare", &Mesh::GemSquare},
+      {"GemHeart", &Mesh::GemHeart}};
+  auto it = kBuilders.find(builtin_);
+  mesh_ = std::make_shared<const Mesh>(it == kBuilders.end() ? Mesh::Cube() : it->second());
+  if (name.empty()) name = builtin_;
+}
+
+void MeshAsset::Fields(FieldVisitor& v) {
+  Field(v, "builtin", builtin_);
+  if (v.IsLoading()) Build();
+}
+
+std::shared_ptr<MeshAsset> BuiltinMesh(const std::string& name) {
+  static std::map<std::string, std::weak_ptr<MeshAsset>> shared;
+  if (auto existing = shared[name].lock()) return existing;
+  auto mesh = std::make_shared<MeshAsset>(name);
+  shared[name] = mesh;
+  return mesh;
+}
+
+[[maybe_unused]] static const bool gp_registered_material = AssetRegistry::Add<Material>("Material");
+[[maybe_unused]] static const bool gp_registered_sprite = AssetRegistry::Add<Sprite>("Sprite");
+[[maybe_unused]] static const bool gp_registered_mesh = AssetRegistry::Add<MeshAsset>("Mesh");
+
+}  // namespace gp

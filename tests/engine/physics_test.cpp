@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "platform/physics.h"
+#include "support/engine_fixture.h"
+
+namespace gp::testing {
+namespace {
+
+class PhysicsTest : public EngineTest {};
+
+// Records the trigger notices its object receives.
+class TriggerLog : public Component {
+  GP_COMPONENT(TriggerLog)
+ public:
+  std::vector<std::string> events;
+  void OnTriggerEnter(Collider& c) override { events.push_back("enter " + c.gameObject().name); }
+  void OnTriggerStay(Collider& c) override { events.push_back("stay " + c.gameObject().name); }
+  void OnTriggerExit(Collider& c) override { events.push_back("exit " + c.gameObject().name); }
+};
+
+TEST_F(PhysicsTest, RayOntoAPictureSurfaceReportsTheTextureCoordinate) {
+  auto& picture = engine().CreateGameObject("Picture");
+  picture.tag = "Item";
+  picture.AddComponent<PictureSurfaceCollider>().size = {4, 2};
+  picture.transform().SetPosition({0, -1, 0});
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({{1, 5, 0.5f}, {0, -1, 0}}, hit));
+  EXPECT_EQ(hit.gameObject(), &picture);
+  EXPECT_NEAR(hit.textureCoord.x, 0.75f, 1e-5f);
+  EXPECT_NEAR(hit.textureCoord.y, 0.75f, 1e-5f);
+  EXPECT_NEAR(hit.distance, 6, 1e-4f);
+  // Hidden objects and the ignore-ray layer are not hit.
+  picture.SetLayer(LayerMask::kIgnoreRaycast);
+  EXPECT_FALSE(Physics::Raycast({{1, 5, 0.5f}, {0, -1, 0}}));
+  picture.SetLayer(LayerMask::kDefault);
+  picture.SetActive(false);
+  EXPECT_FALSE(Physics::Raycast({{1, 5, 0.5f}, {0, -1, 0}}));
+}
+
+TEST_F(PhysicsTest, BoxesFollowTheirTransformsAndEnabledState) {
+  auto& box = engine().CreateGameObject("Box");
+  auto& collider = box.AddComponent<BoxCollider>();
+  EXPECT_TRUE(Physics::Raycast({{0, 5, 0}, {0, -1, 0}}));
+  box.transform().SetPosition({10, 0, 0});
+  EXPECT_FALSE(Physics::Raycast({{0, 5, 0}, {0, -1, 0}}));
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({{10, 5, 0}, {0, -1, 0}}, hit));
+  EXPECT_NEAR(hit.point.y, 0.5f, 1e-5f);
+  collider.SetEnabled(false);
+  EXPECT_FALSE(Physics::Raycast({{10, 5, 0}, {0, -1, 0}}));
+}
+
+TEST_F(PhysicsTest, TriggerNoticesReachBothObjectsEachStep) {
+  auto& tip = engine().CreateGameObject("Tip");
+  auto& tipBox = tip.AddComponent<BoxCollider>();
+  tipBox.isTrigger = true;
+  tipBox.size = Vec3(0.5f);
+  auto& tipLog = tip.AddComponent<TriggerLog>();
+  auto& block = engine().CreateGameObject("Block");
+  block.AddComponent<BoxCollider>();
+  auto& blockLog = block.AddComponent<TriggerLog>();
+  tip.transform().SetPosition({5, 0, 0});
+  engine().Step();
+  tip.transform().SetPosition({0, 0, 0});
+  engine().Step();
+  engine().Step();
+  tip.transform().SetPosition({5, 0, 0});
+  engine().Step();
+  EXPECT_EQ(tipLog.events, (std::vector<std::string>{"enter Block", "stay Block", "exit Block"}));
+  EXPECT_EQ(blockLog.events, (std::vector<std::string>{"enter Tip", "stay Tip", "exit Tip"}));
+}
+
+// Destroys what its trigger touches and hides its own object, inside the notice.
+class Destroyer : public Component {
+  GP_COMPONENT(Destroyer)
+ public:
+  void OnTriggerEnter(Collider& other) override {
+    Destroy(other.gameObject());
+    gameObject().SetActive(false);
+  }
+};
+
+TEST_F(PhysicsTest, ANoticeMayDestroyAndHideObjects) {
+  auto& tip = engine().CreateGameObject("Tip");
+  tip.AddComponent<BoxCollider>().isTrigger = true;
+  tip.AddComponent<Destroyer>();
+  for (int i = 0; i < 3; ++i) engine().CreateGameObject("Block").AddComponent<BoxCollider>();
+  engine().RunFrames(3);
+  EXPECT_FALSE(tip.activeSelf());
+  EXPECT_EQ(engine().RootObjects().size(), 3u);  // one block gone, the others stay
+}
+
+TEST_F(PhysicsTest, GravityIsTheWorldsVector) {
+  EXPECT_NEAR(Physics::gravity().y, -9.81f, 1e-5f);
+  Physics::SetGravity({0, -20, 0});
+  EXPECT_EQ(Physics::gravity(), Vec3(0, -20, 0));
+}
+
+}  // namespace
+}  // namespace gp::testing
