@@ -44,19 +44,25 @@ struct BoardScene {
       }
     }
     const TextureRef texture{1, 1, kPicture, kPicture, picture.data()};
-    const Color palette[] = {{0.9f, 0.2f, 0.2f, 1}, {0.2f, 0.6f, 0.9f, 1}, {0.3f, 0.8f, 0.3f, 1},
-                             {0.95f, 0.8f, 0.2f, 1}, {0.7f, 0.3f, 0.8f, 1}};
+    const Color palette[] = {{0.9f, 0.2f, 0.2f, 1},
+                             {0.2f, 0.6f, 0.9f, 1},
+                             {0.3f, 0.8f, 0.3f, 1},
+                             {0.95f, 0.8f, 0.2f, 1},
+                             {0.7f, 0.3f, 0.8f, 1}};
     // The view is 128 units high and 72 wide: cubes in the upper half, quads below.
     for (int row = 0; row < kGrid; ++row) {
       for (int col = 0; col < kGrid; ++col) {
         const float x = static_cast<float>(col) - 31.5f;
         const int group = (row * 7 + col * 3) % 13;
         const Vec3 cubeAt(x, static_cast<float>(row) + 0.5f, 0);
-        items.push_back(DrawItem{&cube, Pose(cubeAt, Vec3(15, -20, 0), Vec3(0.8f)),
-                                 palette[group % 5], {}, Shading::Lit});
-        labels.push_back(TextItem{std::to_string(group), Pose(cubeAt + Vec3(0, 0, -0.6f), Vec3(0),
-                                                              Vec3(1)),
-                                  0.5f, Color::Black(), Align::Center});
+        items.push_back(DrawItem{&cube,
+                                 Pose(cubeAt, Vec3(15, -20, 0), Vec3(0.8f)),
+                                 palette[group % 5],
+                                 {},
+                                 Shading::Lit});
+        labels.push_back(TextItem{std::to_string(group),
+                                  Pose(cubeAt + Vec3(0, 0, -0.6f), Vec3(0), Vec3(1)), 0.5f,
+                                  Color::Black(), Align::Center});
         const Vec3 quadAt(x, -static_cast<float>(row) - 0.5f, 0);
         items.push_back(
             DrawItem{&quad, Pose(quadAt, Vec3(0), Vec3(0.9f)), Color::White(), texture});

@@ -20,6 +20,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/asset.h"
+
 namespace gp {
 
 namespace openal {
@@ -29,9 +31,13 @@ class Core;
 class AudioClip;
 using AudioClipPtr = std::shared_ptr<const AudioClip>;
 
-// An immutable piece of 16-bit PCM audio (interleaved when stereo). The decoders never log;
-// they return null and, if asked, a message naming the clip and the fault.
-class AudioClip {
+// A piece of 16-bit PCM audio (interleaved when stereo). The decoders never log; they return
+// null and, if asked, a message naming the clip and the fault.
+//
+// A clip is also an asset of saved files ("AudioClip"): a WAV file under the content folder,
+// or its samples inline. Loading fills a clip once, before anything plays it; from then on
+// it is shared read-only (AudioClipPtr).
+class AudioClip : public Asset {
  public:
   // Longer clips are refused (a corrupt header must not make us allocate gigabytes).
   static constexpr double kMaxSeconds = 600.0;
@@ -48,25 +54,36 @@ class AudioClip {
   static AudioClipPtr FromSamples(std::string name, int sample_rate, int channels,
                                   std::vector<std::int16_t> samples, std::string* error = nullptr);
 
-  const std::string& Name() const { return name_; }
+  // An empty clip (no samples, length 0), to be filled by LoadFile or by saved fields.
+  // Sources treat it as no clip.
+  AudioClip() = default;
+
+  std::string_view AssetType() const override { return "AudioClip"; }
+  // Inline form: "sampleRate", "channels" and "pcm" (Base64 of the 16-bit little-endian
+  // samples). Loaded values are checked as FromSamples checks them.
+  void Fields(FieldVisitor& v) override;
+  // A WAV file, read as LoadWav reads it.
+  bool LoadFile(const std::filesystem::path& path, std::string* error) override;
+
+  const std::string& Name() const { return name; }
   int SampleRate() const { return sample_rate_; }
   int Channels() const { return channels_; }
   std::size_t FrameCount() const { return samples_.size() / static_cast<std::size_t>(channels_); }
+  bool Empty() const { return samples_.empty(); }
   const std::vector<std::int16_t>& Samples() const { return samples_; }
-  // Seconds of audio when played at pitch 1.
+  // Seconds of audio when played at pitch 1; 0 for an empty clip.
   float Length() const;
 
  private:
   struct Token {};
 
  public:
-  AudioClip(Token, std::string name, int sample_rate, int channels,
+  AudioClip(Token, std::string clip_name, int sample_rate, int channels,
             std::vector<std::int16_t> samples);
 
  private:
-  std::string name_;
-  int sample_rate_;
-  int channels_;
+  int sample_rate_ = 0;
+  int channels_ = 1;
   std::vector<std::int16_t> samples_;
 };
 
@@ -91,7 +108,10 @@ class AudioMixer {
   // the parent is unknown.
   bool AddGroup(std::string name, std::string_view parent = kMaster);
   bool HasGroup(std::string_view group) const;
+  // In the order they were added, "Master" first.
   std::vector<std::string> GroupNames() const;
+  // The group's parent; empty for "Master" and for an unknown group.
+  std::string GroupParent(std::string_view group) const;
 
   // Sets or reads an exposed parameter; false (and nothing changed) for an unknown name or,
   // when setting, a value that is not a number.
@@ -187,7 +207,7 @@ class AudioSource {
   void SetClip(AudioClipPtr clip);
   AudioClipPtr Clip() const;
 
-  void Play();  // nothing without a clip
+  void Play();  // nothing without a clip or with an empty one
   void Stop();
   void Pause();
   void Resume();

@@ -9,14 +9,14 @@ void SetError(std::string* error, std::string text) {
 
 }  // namespace
 
-AudioClip::AudioClip(Token, std::string name, int sample_rate, int channels,
+AudioClip::AudioClip(Token, std::string clip_name, int sample_rate, int channels,
                      std::vector<std::int16_t> samples)
-    : name_(std::move(name)),
-      sample_rate_(sample_rate),
-      channels_(channels),
-      samples_(std::move(samples)) {}
+    : sample_rate_(sample_rate), channels_(channels), samples_(std::move(samples)) {
+  name = std::move(clip_name);
+}
 
 float AudioClip::Length() const {
+  if (samples_.empty() || sample_rate_ <= 0) return 0.0f;
   return static_cast<float>(static_cast<double>(FrameCount()) / sample_rate_);
 }
 

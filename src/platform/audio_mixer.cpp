@@ -76,6 +76,11 @@ bool AudioMixer::GetFloat(std::string_view param, float& decibels) const {
   return true;
 }
 
+std::string AudioMixer::GroupParent(std::string_view group) const {
+  const Group* found = Find(group);
+  return found ? found->parent : std::string();
+}
+
 float AudioMixer::DecibelsToGain(float decibels) {
   if (std::isnan(decibels) || decibels <= kSilentDecibels) return 0.0f;
   return std::pow(10.0f, std::min(decibels, kMaxDecibels) / 20.0f);

@@ -133,17 +133,21 @@ class RefAccessOf final : public RefAccess {
   Ref<T>& ref_;
 };
 
+// T may be const (a field holding a shared read-only asset such as a clip); the access
+// hands the asset out as the plain Asset the codecs work with.
 template <class T>
 class AssetAccessOf final : public AssetAccess {
  public:
   explicit AssetAccessOf(std::shared_ptr<T>& asset) : asset_(asset) {}
-  std::shared_ptr<Asset> Get() const override { return asset_; }
+  std::shared_ptr<Asset> Get() const override {
+    return std::const_pointer_cast<std::remove_const_t<T>>(asset_);
+  }
   bool Assign(const std::shared_ptr<Asset>& asset) override {
     if (!asset) {
       asset_.reset();
       return true;
     }
-    auto typed = std::dynamic_pointer_cast<T>(asset);
+    auto typed = std::dynamic_pointer_cast<std::remove_const_t<T>>(asset);
     if (!typed) return false;
     asset_ = typed;
     return true;

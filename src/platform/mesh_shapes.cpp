@@ -35,9 +35,11 @@ class FacetBuilder {
   void Facet(std::vector<Vec3> polygon) {
     std::vector<Vec2> uvs;
     uvs.reserve(polygon.size());
-    for (const Vec3& p : polygon) uvs.emplace_back(p.x + 0.5f, p.y + 0.5f);
+    for (const Vec3& p : polygon)
+      uvs.emplace_back(p.x + 0.5f, p.y + 0.5f);
     Vec3 centroid(0);
-    for (const Vec3& p : polygon) centroid += p;
+    for (const Vec3& p : polygon)
+      centroid += p;
     centroid /= static_cast<float>(polygon.size());
     FacetFacing(std::move(polygon), std::move(uvs), centroid - centre_);
   }
@@ -122,7 +124,8 @@ std::vector<Vec3> Ring(int count, float radius, float z, float turn) {
 // The outline scaled by `scale` around the origin and put in the plane z.
 std::vector<Vec3> Scaled(const std::vector<Vec2>& outline, float scale, float z) {
   std::vector<Vec3> ring;
-  for (const Vec2& p : outline) ring.emplace_back(p.x * scale, p.y * scale, z);
+  for (const Vec2& p : outline)
+    ring.emplace_back(p.x * scale, p.y * scale, z);
   return ring;
 }
 
@@ -180,9 +183,8 @@ Mesh Mesh::GemSquare() {
   // Square outlines with a point at each corner and each edge middle; pulling the
   // middles in breaks each side into two facets.
   auto square = [](float half, float middle, float z) {
-    return std::vector<Vec3>{{half, half, z},       {0, middle, z},  {-half, half, z},
-                             {-middle, 0, z},       {-half, -half, z}, {0, -middle, z},
-                             {half, -half, z},      {middle, 0, z}};
+    return std::vector<Vec3>{{half, half, z},   {0, middle, z},  {-half, half, z}, {-middle, 0, z},
+                             {-half, -half, z}, {0, -middle, z}, {half, -half, z}, {middle, 0, z}};
   };
   FacetBuilder builder(Vec3(0, 0, 0.08f));
   const auto table = square(0.3f, 0.3f, -0.16f);
@@ -215,7 +217,8 @@ Mesh Mesh::GemHeart() {
   }
   const Vec2 middle = (lo + hi) * 0.5f;
   const float scale = 1.0f / std::max(hi.x - lo.x, hi.y - lo.y);
-  for (Vec2& p : outline) p = (p - middle) * scale;
+  for (Vec2& p : outline)
+    p = (p - middle) * scale;
 
   FacetBuilder builder(Vec3(0, 0, 0.08f));
   const auto table = Scaled(outline, 0.55f, -0.16f);

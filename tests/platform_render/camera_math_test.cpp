@@ -46,7 +46,8 @@ TEST(CameraMath, ViewFromPoseSeesAlongTheCameraForward) {
     ExpectNear(Vec3(view * Vec4(c.position + rotation * Vec3(0, 1, 0), 1)), Vec3(0, 1, 0));
     // The same camera built from its forward and up.
     const Mat4 look = LookAlongLH(c.position, rotation * Vec3(0, 0, 1), rotation * Vec3(0, 1, 0));
-    for (int col = 0; col < 4; ++col) ExpectNear(Vec3(look[col]), Vec3(view[col]));
+    for (int col = 0; col < 4; ++col)
+      ExpectNear(Vec3(look[col]), Vec3(view[col]));
   }
 }
 
@@ -56,8 +57,8 @@ TEST(CameraMath, LeftHandedCameraHasPlusXOnItsRight) {
   EXPECT_GT(Project(camera, Vec3(0.5f, 0, 0)).x, 0);
   EXPECT_GT(Project(camera, Vec3(0, 0.5f, 0)).y, 0);
   // Looking down (along -Y) with +Z up on the picture, +X is still to the right.
-  const Mat4 down = OrthographicLH(1, 1, 0.1f, 10) *
-                    LookAlongLH(Vec3(0, 5, 0), Vec3(0, -1, 0), Vec3(0, 0, 1));
+  const Mat4 down =
+      OrthographicLH(1, 1, 0.1f, 10) * LookAlongLH(Vec3(0, 5, 0), Vec3(0, -1, 0), Vec3(0, 0, 1));
   EXPECT_GT(Project(down, Vec3(0.5f, 0, 0)).x, 0);
   EXPECT_GT(Project(down, Vec3(0, 0, 0.5f)).y, 0);
 }

@@ -72,12 +72,14 @@ TEST_F(GlyphAtlasTest, DigitsShareOneWidth) {
 
 float MinX(const std::vector<GlyphQuad>& quads) {
   float v = 1e9f;
-  for (const auto& q : quads) v = std::min(v, q.x);
+  for (const auto& q : quads)
+    v = std::min(v, q.x);
   return v;
 }
 float MaxX(const std::vector<GlyphQuad>& quads) {
   float v = -1e9f;
-  for (const auto& q : quads) v = std::max(v, q.x + q.width);
+  for (const auto& q : quads)
+    v = std::max(v, q.x + q.width);
   return v;
 }
 
@@ -137,7 +139,9 @@ TEST_F(GlyphAtlasTest, MissingCharactersShareTheBoxAndMalformedBytesReadAsReplac
   EXPECT_EQ(a[0].atlasY, b[0].atlasY);
   // A stray byte is one U+FFFD, which DejaVu has; the text after it still reads.
   ASSERT_TRUE(Atlas().HasGlyph(0xFFFD));
-  const auto broken = Lay("4\xFF" "2");
+  const auto broken =
+      Lay("4\xFF"
+          "2");
   ASSERT_EQ(broken.size(), 3u);
   EXPECT_NE(broken[1].atlasX, a[0].atlasX);
 }
@@ -163,8 +167,9 @@ TEST_F(GlyphAtlasTest, AtlasGrowsForManyNewGlyphsWithoutMovingOldOnes) {
   const auto pixel = [&](const GlyphQuad& q) {
     std::vector<std::uint8_t> cell;
     for (int y = q.atlasY; y < q.atlasY + q.atlasHeight; ++y) {
-      const auto row = atlas.Pixels().subspan((static_cast<std::size_t>(y) * atlas.Width() + q.atlasX) * 4,
-                                              static_cast<std::size_t>(q.atlasWidth) * 4);
+      const auto row =
+          atlas.Pixels().subspan((static_cast<std::size_t>(y) * atlas.Width() + q.atlasX) * 4,
+                                 static_cast<std::size_t>(q.atlasWidth) * 4);
       cell.insert(cell.end(), row.begin(), row.end());
     }
     return cell;

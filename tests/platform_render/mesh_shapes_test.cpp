@@ -22,8 +22,8 @@ struct Shape {
 };
 
 const Shape kShapes[] = {
-    {"cube", &Mesh::Cube, true, 6},          {"quad", &Mesh::Quad, false, 1},
-    {"round", &Mesh::GemRound, true, 41},    {"square", &Mesh::GemSquare, true, 30},
+    {"cube", &Mesh::Cube, true, 6},       {"quad", &Mesh::Quad, false, 1},
+    {"round", &Mesh::GemRound, true, 41}, {"square", &Mesh::GemSquare, true, 30},
     {"heart", &Mesh::GemHeart, true, 40},
 };
 
@@ -60,7 +60,8 @@ TEST_P(MeshShapes, FitsTheUnitBoxAndHasItsFacets) {
   }
   EXPECT_NEAR(mesh.BoundsMax().x - mesh.BoundsMin().x, 1.0f, 0.02f) << "1 across";
   std::set<Key> facets;
-  for (const Vec3& normal : mesh.Normals()) facets.insert(Quantised(normal));
+  for (const Vec3& normal : mesh.Normals())
+    facets.insert(Quantised(normal));
   EXPECT_GE(facets.size(), GetParam().minFacets);
   for (const Vec2& uv : mesh.Uvs()) {
     EXPECT_GE(uv.x, -1e-6f);
@@ -125,7 +126,8 @@ TEST(MeshBasics, GemTableFacesMinusZ) {
     EXPECT_LT(gem.BoundsMin().z, -0.1f);
     EXPECT_GT(gem.BoundsMax().z, 0.3f) << "pavilion toward +Z";
     int table = 0;
-    for (const Vec3& n : gem.Normals()) table += glm::dot(n, Vec3(0, 0, -1)) > 0.99999f;
+    for (const Vec3& n : gem.Normals())
+      table += glm::dot(n, Vec3(0, 0, -1)) > 0.99999f;
     EXPECT_GE(table, 3) << "a flat table";
   }
 }

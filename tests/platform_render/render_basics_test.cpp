@@ -56,7 +56,8 @@ TEST_F(RenderBasics, ReadPixelsPutsTheTopRowFirst) {
 
 int CoveredWidth(const Image& image) {
   int covered = 0;
-  for (int x = 0; x < image.width; ++x) covered += image.At(x, image.height / 2).r > 128;
+  for (int x = 0; x < image.width; ++x)
+    covered += image.At(x, image.height / 2).r > 128;
   return covered;
 }
 

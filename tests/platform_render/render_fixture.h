@@ -11,8 +11,8 @@
 #include <span>
 #include <vector>
 
-#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/backends/gl/egl_headless_context.h"
 #include "platform/backends/gl/framebuffer.h"
@@ -56,7 +56,8 @@ struct Image {
   int Count(const std::function<bool(const Pixel&)>& test) const {
     int n = 0;
     for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x) n += test(At(x, y)) ? 1 : 0;
+      for (int x = 0; x < width; ++x)
+        n += test(At(x, y)) ? 1 : 0;
     }
     return n;
   }

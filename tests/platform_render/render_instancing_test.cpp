@@ -56,8 +56,8 @@ TEST_F(RenderInstancing, TransparentNeighboursInDrawingOrderShareACall) {
   const Mesh quad = Mesh::Quad();
   std::vector<DrawItem> items;
   for (int i = 0; i < 100; ++i) {
-    items.push_back(DrawItem{&quad, Pose(Vec3(0, 0, static_cast<float>(i))), {1, 1, 1, 0.1f}, {},
-                             Shading::Unlit, true});
+    items.push_back(DrawItem{
+        &quad, Pose(Vec3(0, 0, static_cast<float>(i))), {1, 1, 1, 0.1f}, {}, Shading::Unlit, true});
   }
   Render(Camera(1), items);
   EXPECT_EQ(Renderer().LastStats().drawCalls, 1);

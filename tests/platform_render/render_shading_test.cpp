@@ -74,7 +74,9 @@ TEST_F(RenderShading, MirroredCubeIsNotTurnedInsideOut) {
   EXPECT_GE(BrightnessLevels(b, ToPixel(Color::Black()), 200).size(), 3u);
 }
 
-bool Highlight(const Pixel& p) { return p.g > 150 && p.r > 200; }
+bool Highlight(const Pixel& p) {
+  return p.g > 150 && p.r > 200;
+}
 
 TEST_F(RenderShading, GemShowsFacetsAndHighlightsAndKeepsItsColour) {
   for (const Mesh& gem : {Mesh::GemRound(), Mesh::GemSquare(), Mesh::GemHeart()}) {
@@ -85,7 +87,8 @@ TEST_F(RenderShading, GemShowsFacetsAndHighlightsAndKeepsItsColour) {
     const int covered = image.CountNot(black);
     EXPECT_GT(covered, 3000);
     EXPECT_GE(BrightnessLevels(image, black, 20).size(), 6u) << "facets of many brightnesses";
-    const int reddish = image.Count([](const Pixel& p) { return p.r > p.g + 30 && p.r > p.b + 30; });
+    const int reddish =
+        image.Count([](const Pixel& p) { return p.r > p.g + 30 && p.r > p.b + 30; });
     EXPECT_GT(reddish, covered * 3 / 5) << "a red gem reads as red";
     EXPECT_GT(image.Count(Highlight), 50) << "some facet catches the light";
   }
@@ -95,12 +98,13 @@ TEST_F(RenderShading, GemHighlightsMoveAsTheGemTurns) {
   const Mesh gem = Mesh::GemRound();
   std::vector<std::vector<bool>> patterns;
   for (float degrees : {0.0f, 8.0f, 16.0f}) {
-    const DrawItem item{&gem, Pose(Vec3(0), Vec3(0, degrees, 0), Vec3(1.6f)), kRed, {},
-                        Shading::Gem};
+    const DrawItem item{
+        &gem, Pose(Vec3(0), Vec3(0, degrees, 0), Vec3(1.6f)), kRed, {}, Shading::Gem};
     const Image image = Render(Camera(1), std::span(&item, 1));
     std::vector<bool> pattern;
     for (int y = 0; y < image.height; ++y) {
-      for (int x = 0; x < image.width; ++x) pattern.push_back(Highlight(image.At(x, y)));
+      for (int x = 0; x < image.width; ++x)
+        pattern.push_back(Highlight(image.At(x, y)));
     }
     patterns.push_back(pattern);
   }
@@ -110,10 +114,13 @@ TEST_F(RenderShading, GemHighlightsMoveAsTheGemTurns) {
 
 TEST_F(RenderShading, TransparentSpriteBlendsOverWhatIsBehind) {
   const Mesh quad = Mesh::Quad();
-  const std::vector<DrawItem> items{
-      DrawItem{&quad, Pose(Vec3(0, 0, 1), Vec3(0), Vec3(0.5f)), {1, 0, 0, 0.5f}, {},
-               Shading::Unlit, true},
-      DrawItem{&quad, Pose(Vec3(0, 0, 2)), kBlue}};
+  const std::vector<DrawItem> items{DrawItem{&quad,
+                                             Pose(Vec3(0, 0, 1), Vec3(0), Vec3(0.5f)),
+                                             {1, 0, 0, 0.5f},
+                                             {},
+                                             Shading::Unlit,
+                                             true},
+                                    DrawItem{&quad, Pose(Vec3(0, 0, 2)), kBlue}};
   const Image image = Render(Camera(1), items);
   EXPECT_TRUE(image.Centre().Near({128, 0, 128, 255}, 2)) << image.Centre();
   EXPECT_EQ(image.At(40, 64), ToPixel(kBlue));
@@ -126,8 +133,8 @@ TEST_F(RenderShading, TransparentItemsBlendBackToFrontAndSortOrderComesFirst) {
   // Far green first, then near red over it: (0.5, 0.25, 0) over opaque black.
   const Pixel farFirst{128, 64, 0, 255};
   for (bool nearListedFirst : {true, false}) {
-    const std::vector<DrawItem> items = nearListedFirst ? std::vector{nearRed, farGreen}
-                                                        : std::vector{farGreen, nearRed};
+    const std::vector<DrawItem> items =
+        nearListedFirst ? std::vector{nearRed, farGreen} : std::vector{farGreen, nearRed};
     const Pixel centre = Render(Camera(1), items).Centre();
     EXPECT_TRUE(centre.Near(farFirst, 2)) << centre << " near listed first: " << nearListedFirst;
   }
@@ -140,8 +147,8 @@ TEST_F(RenderShading, TransparentItemsBlendBackToFrontAndSortOrderComesFirst) {
 }
 
 // A 2 x 2 picture, rows bottom first: red, green / blue, white.
-const std::uint8_t kQuadrants[] = {255, 0,   0,   255, 0,   255, 0,   255,
-                                   0,   0,   255, 255, 255, 255, 255, 255};
+const std::uint8_t kQuadrants[] = {255, 0, 0,   255, 0,   255, 0,   255,
+                                   0,   0, 255, 255, 255, 255, 255, 255};
 
 TEST_F(RenderShading, TextureRowsRunBottomFirstAndUFollowsX) {
   const Mesh quad = Mesh::Quad();
@@ -203,7 +210,8 @@ TEST_F(RenderShading, ChangedMeshIsUploadedAgain) {
   EXPECT_EQ(Renderer().LastStats().meshUploads, 0);
   // The same quad moved into the top right quarter of the view.
   std::vector<Vec3> moved = mesh.Positions();
-  for (Vec3& p : moved) p += Vec3(0.5f, 0.5f, 0);
+  for (Vec3& p : moved)
+    p += Vec3(0.5f, 0.5f, 0);
   mesh.Set(moved, mesh.Normals(), mesh.Uvs(), mesh.Indices());
   const Image image = Render(Camera(1), std::span(&item, 1));
   EXPECT_EQ(Renderer().LastStats().meshUploads, 1);

@@ -13,7 +13,9 @@ using RenderText = RenderTest;
 
 const Color kWhite = Color::White();
 
-bool Dark(const Pixel& p) { return p.Brightness() < 3 * 128; }
+bool Dark(const Pixel& p) {
+  return p.Brightness() < 3 * 128;
+}
 
 // Pixel bounds of a model-space box under Camera(1) on the 128 x 128 target: 64
 // pixels per unit, origin in the middle, y down.

@@ -1,6 +1,4 @@
-#include <cstdio>
+// gempaint: the game.
+#include "app/common/game_app.h"
 
-int main() {
-  std::puts("gempaint");
-  return 0;
-}
+int main(int argc, char** argv) { return gp::app::RunGameMain(argc, argv); }

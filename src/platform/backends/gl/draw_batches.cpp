@@ -14,8 +14,8 @@ bool Mirrors(const Mat4& m) {
 bool SameGroup(const Batch& batch, const DrawItem& item, bool mirrored) {
   return batch.mesh == item.mesh && batch.shading == item.shading && batch.mirrored == mirrored &&
          batch.texture.Empty() == item.texture.Empty() &&
-         (item.texture.Empty() || (batch.texture.id == item.texture.id &&
-                                   batch.texture.version == item.texture.version));
+         (item.texture.Empty() ||
+          (batch.texture.id == item.texture.id && batch.texture.version == item.texture.version));
 }
 
 void Fill(Instance& instance, const Mat4& model, const Color& tint, const Vec4& uvRect) {
@@ -84,7 +84,8 @@ void DrawBatcher::Build(const CameraView& camera, std::span<const DrawItem> item
     Fill(instances.back(), item.model, item.tint, kWholeTexture);
     ++batches.back().count;
   };
-  for (const OpaqueEntry& entry : opaque_) append(items[entry.index], entry.mirrored, false);
+  for (const OpaqueEntry& entry : opaque_)
+    append(items[entry.index], entry.mirrored, false);
   for (const BlendedEntry& entry : blended_) {
     const DrawItem& item = items[entry.index];
     append(item, Mirrors(item.model), true);

@@ -36,7 +36,9 @@ Framebuffer::Framebuffer(int width, int height) : width_(width), height_(height)
   }
 }
 
-void Framebuffer::Bind() const { glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.Get()); }
+void Framebuffer::Bind() const {
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.Get());
+}
 
 std::vector<std::uint8_t> Framebuffer::ReadPixels() const {
   const std::size_t rowBytes = static_cast<std::size_t>(width_) * 4;

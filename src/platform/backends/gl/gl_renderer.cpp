@@ -130,8 +130,8 @@ void GlRenderer::Draw(const CameraView& camera, std::span<const DrawItem> items,
   const Vec3 forward = glm::normalize(Vec3(cameraToWorld[2]));
   const bool orthographic = std::fabs(camera.projection[2][3]) < 1e-6f;
   Vec3 lightDirection = s.light.direction;
-  lightDirection = glm::length(lightDirection) > 1e-6f ? glm::normalize(lightDirection)
-                                                       : Vec3(0, -1, 0);
+  lightDirection =
+      glm::length(lightDirection) > 1e-6f ? glm::normalize(lightDirection) : Vec3(0, -1, 0);
 
   const gl::ShadingProgram* current = nullptr;
   int currentOpaqueFlag = -1;
@@ -231,23 +231,37 @@ void GlRenderer::Draw(const CameraView& camera, std::span<const DrawItem> items,
   }
 }
 
-void GlRenderer::SetLight(const DirectionalLight& light) { state_->light = light; }
-const DirectionalLight& GlRenderer::Light() const { return state_->light; }
-const RenderStats& GlRenderer::LastStats() const { return state_->stats; }
-const GlyphAtlas& GlRenderer::Glyphs() const { return state_->glyphs; }
+void GlRenderer::SetLight(const DirectionalLight& light) {
+  state_->light = light;
+}
+const DirectionalLight& GlRenderer::Light() const {
+  return state_->light;
+}
+const RenderStats& GlRenderer::LastStats() const {
+  return state_->stats;
+}
+const GlyphAtlas& GlRenderer::Glyphs() const {
+  return state_->glyphs;
+}
 
 Vec2 GlRenderer::MeasureText(std::string_view text, float size) const {
   return state_->glyphs.MeasureText(text, size);
 }
 
-void GlRenderer::Finish() { glFinish(); }
+void GlRenderer::Finish() {
+  glFinish();
+}
 
 void GlRenderer::ClearCaches() {
   state_->meshes.Clear();
   state_->textures.Clear();
 }
 
-std::size_t GlRenderer::CachedMeshCount() const { return state_->meshes.Size(); }
-std::size_t GlRenderer::CachedTextureCount() const { return state_->textures.Size(); }
+std::size_t GlRenderer::CachedMeshCount() const {
+  return state_->meshes.Size();
+}
+std::size_t GlRenderer::CachedTextureCount() const {
+  return state_->textures.Size();
+}
 
 }  // namespace gp

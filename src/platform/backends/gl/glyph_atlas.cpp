@@ -36,7 +36,9 @@ struct Glyph {
   bool visible = false;
 };
 
-bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
+bool IsControl(char32_t c) {
+  return c < 0x20 || (c >= 0x7F && c < 0xA0);
+}
 
 std::string FreeTypeError(FT_Error error) {
   const char* text = FT_Error_String(error);
@@ -143,7 +145,8 @@ struct GlyphAtlas::State {
     }
     if (shelfY + cellHeight > height) {
       int grown = height;
-      while (shelfY + cellHeight > grown && grown < kMaxAtlasHeight) grown *= 2;
+      while (shelfY + cellHeight > grown && grown < kMaxAtlasHeight)
+        grown *= 2;
       if (shelfY + cellHeight > grown) return false;
       Resize(grown);
     }
@@ -212,7 +215,8 @@ std::string GlyphAtlas::FindDefaultFont() {
     if (std::filesystem::is_regular_file(path, error)) return path;
   }
   std::string message = "GlyphAtlas: DejaVu Sans not found (install fonts-dejavu-core); tried:";
-  for (const auto& path : paths) message += " " + path;
+  for (const auto& path : paths)
+    message += " " + path;
   throw std::runtime_error(message);
 }
 
@@ -249,8 +253,10 @@ GlyphAtlas::GlyphAtlas(const std::string& fontPath, int basePixelSize)
   s.Resize(kFirstAtlasHeight);
   s.ascii.fill(-1);
   s.AddBox();
-  for (char32_t c = 0x20; c < 0x7F; ++c) s.Lookup(c);
-  for (char32_t c = 0xA0; c <= 0xFF; ++c) s.Lookup(c);
+  for (char32_t c = 0x20; c < 0x7F; ++c)
+    s.Lookup(c);
+  for (char32_t c = 0xA0; c <= 0xFF; ++c)
+    s.Lookup(c);
   s.version = 1;
 }
 
@@ -267,7 +273,8 @@ Vec2 GlyphAtlas::MeasureText(std::string_view text, float size) const {
   std::size_t start = 0;
   while (true) {
     const std::size_t end = text.find('\n', start);
-    const std::string_view line = text.substr(start, end == std::string_view::npos ? text.size() - start : end - start);
+    const std::string_view line =
+        text.substr(start, end == std::string_view::npos ? text.size() - start : end - start);
     widest = std::max(widest, s.LineAdvance(line) * scale);
     ++lines;
     if (end == std::string_view::npos) break;
@@ -287,7 +294,8 @@ void GlyphAtlas::Layout(std::string_view text, float size, Align align,
   std::size_t start = 0;
   while (true) {
     const std::size_t end = text.find('\n', start);
-    const std::string_view line = text.substr(start, end == std::string_view::npos ? text.size() - start : end - start);
+    const std::string_view line =
+        text.substr(start, end == std::string_view::npos ? text.size() - start : end - start);
     float pen = 0;
     if (align != Align::Left) {
       const float width = s.LineAdvance(line) * scale;
@@ -315,11 +323,21 @@ void GlyphAtlas::Layout(std::string_view text, float size, Align align,
   }
 }
 
-int GlyphAtlas::Width() const { return state_->width; }
-int GlyphAtlas::Height() const { return state_->height; }
-std::span<const std::uint8_t> GlyphAtlas::Pixels() const { return state_->pixels; }
-std::uint64_t GlyphAtlas::Version() const { return state_->version; }
-int GlyphAtlas::BasePixelSize() const { return state_->basePixelSize; }
+int GlyphAtlas::Width() const {
+  return state_->width;
+}
+int GlyphAtlas::Height() const {
+  return state_->height;
+}
+std::span<const std::uint8_t> GlyphAtlas::Pixels() const {
+  return state_->pixels;
+}
+std::uint64_t GlyphAtlas::Version() const {
+  return state_->version;
+}
+int GlyphAtlas::BasePixelSize() const {
+  return state_->basePixelSize;
+}
 
 bool GlyphAtlas::HasGlyph(char32_t codePoint) const {
   return FT_Get_Char_Index(state_->face.get(), codePoint) != 0;

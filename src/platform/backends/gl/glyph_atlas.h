@@ -51,8 +51,9 @@ class GlyphAtlas {
   Vec2 MeasureText(std::string_view text, float size) const;
 
   // Appends one quad per visible glyph, laid out as a TextItem describes: lines
-  // centred vertically on the origin, each line aligned on x = 0. Atlas coordinates
-  // stay valid until the atlas grows (compare Version() after laying out).
+  // centred vertically on the origin, each line aligned on x = 0. A glyph seen for
+  // the first time is rasterised into the atlas (the atlas may grow, but glyphs
+  // already in it keep their pixel rectangles). Const: the glyph cache is internal.
   void Layout(std::string_view text, float size, Align align, std::vector<GlyphQuad>& out) const;
 
   // The atlas: white pixels whose alpha is the glyph coverage, rows bottom first.

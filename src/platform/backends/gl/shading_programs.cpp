@@ -141,26 +141,32 @@ Shader Compile(GLenum stage, const std::vector<const char*>& parts, const char* 
   GLint ok = GL_FALSE;
   glGetShaderiv(shader.Get(), GL_COMPILE_STATUS, &ok);
   if (ok != GL_TRUE) {
-    throw std::runtime_error(std::string("GlRenderer: the ") + name + " shader did not compile: " +
-                             InfoLog(shader.Get(), false));
+    throw std::runtime_error(std::string("GlRenderer: the ") + name +
+                             " shader did not compile: " + InfoLog(shader.Get(), false));
   }
   return shader;
 }
 
 const char* FragmentBody(Shading shading) {
   switch (shading) {
-    case Shading::Lit: return kLitSource;
-    case Shading::Gem: return kGemSource;
-    case Shading::Unlit: break;
+    case Shading::Lit:
+      return kLitSource;
+    case Shading::Gem:
+      return kGemSource;
+    case Shading::Unlit:
+      break;
   }
   return kUnlitSource;
 }
 
 const char* ShadingName(Shading shading) {
   switch (shading) {
-    case Shading::Lit: return "lit";
-    case Shading::Gem: return "gem";
-    case Shading::Unlit: break;
+    case Shading::Lit:
+      return "lit";
+    case Shading::Gem:
+      return "gem";
+    case Shading::Unlit:
+      break;
   }
   return "unlit";
 }

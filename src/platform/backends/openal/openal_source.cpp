@@ -45,7 +45,7 @@ struct AudioSource::Impl {
     alSourcef(id, AL_GAIN, volume * group_gain);
   }
   void AttachBuffer() {
-    if (!Ready() || buffer_attached || !clip) return;
+    if (!Ready() || buffer_attached || !clip || clip->Empty()) return;
     const ALuint buffer = core->BufferFor(clip);
     if (buffer == 0) return;
     core->MakeCurrent();
@@ -112,7 +112,7 @@ AudioClipPtr AudioSource::Clip() const {
 }
 
 void AudioSource::Play() {
-  if (!impl_ || !impl_->clip) return;
+  if (!impl_ || !impl_->clip || impl_->clip->Empty()) return;
   impl_->AttachBuffer();
   if (!impl_->buffer_attached) return;
   alSourceRewind(impl_->id);

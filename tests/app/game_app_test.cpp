@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include "app/common/cli.h"
+#include "app/common/game_app.h"
+#include "support/engine_fixture.h"
+
+namespace gp::testing {
+namespace {
+
+int RunGame(std::vector<std::string> args) {
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  return app::RunGameMain(static_cast<int>(argv.size()), argv.data());
+}
+
+TEST(GameCommandLineTest, BadOptionsExitWithTwo) {
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(RunGame({"gempaint", "--nope"}), 2);
+  EXPECT_EQ(RunGame({"gempaint", "--frames"}), 2);
+  EXPECT_EQ(RunGame({"gempaint", "--frames", "-3"}), 2);
+  EXPECT_EQ(RunGame({"gempaint", "--seed", "x"}), 2);
+  EXPECT_EQ(RunGame({"gempaint", "stray"}), 2);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("gempaint: unknown option --nope"), std::string::npos);
+  EXPECT_NE(err.find("--frames needs a value (N)"), std::string::npos);
+}
+
+TEST(GameCommandLineTest, HelpListsEveryOption) {
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(RunGame({"gempaint", "--help"}), 0);
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  for (const auto& spec : app::GameOptionSpecs()) {
+    EXPECT_NE(out.find(spec.name), std::string::npos) << spec.name;
+  }
+}
+
+TEST(GameCommandLineTest, OptionValuesInBothForms) {
+  std::vector<std::string> args = {"x", "--frames=5", "--seed", "9", "file"};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  auto parsed = app::ParseOptions(5, argv.data(), 1, app::GameOptionSpecs());
+  EXPECT_TRUE(parsed.error.empty());
+  EXPECT_EQ(parsed.Get("--frames"), "5");
+  EXPECT_EQ(parsed.Get("--seed"), "9");
+  EXPECT_EQ(parsed.positional, std::vector<std::string>{"file"});
+}
+
+TEST(GameHeadlessTest, LoadsEveryContentSceneAndRunsFrames) {
+  TempDir data;
+  Log::SetEcho(false);
+  app::GameOptions options;
+  options.frames = 20;
+  options.dataDir = data.path().string();
+  std::string out;
+  EXPECT_EQ(app::RunHeadless(options, out), 0);
+  Log::SetEcho(true);
+  EXPECT_NE(out.find("scene 0 \"Splash\""), std::string::npos) << out;
+  EXPECT_NE(out.find("scene 1 \"Main\""), std::string::npos) << out;
+  EXPECT_NE(out.find("ran 20 frames"), std::string::npos) << out;
+}
+
+}  // namespace
+}  // namespace gp::testing
