@@ -12,7 +12,9 @@ class Privacy : public Component {
   std::string privacyPolicyAddress = "https://brightpebble.games/privacy";
 
   void Fields(FieldVisitor& v) override { Field(v, "privacyPolicyAddress", privacyPolicyAddress); }
-  void Operations(OperationList& ops) override { ops.Add("Pri", [this] { Pri(); }); }
+  void Operations(OperationList& ops) override {
+    ops.Add("Pri", [this] { Pri(); });
+  }
 
   // Opens the page; no sound, no vibration.
   void Pri() { Application::OpenURL(privacyPolicyAddress); }

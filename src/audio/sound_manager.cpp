@@ -44,7 +44,9 @@ void SoundManager::Awake() {
   DontDestroyOnLoad(gameObject());
 }
 
-AudioSourceComponent& SoundManager::Efx() const { return Need(efxSource, "efxSource"); }
+AudioSourceComponent& SoundManager::Efx() const {
+  return Need(efxSource, "efxSource");
+}
 AudioSourceComponent& SoundManager::Music() const {
   return Need(BackgroundmusicSource, "BackgroundmusicSource");
 }
@@ -123,7 +125,9 @@ void SoundManager::PlayMusicInDrag(AudioClipPtr clip) {
   efx.Play();
 }
 
-void SoundManager::PlayMusicInLoop(bool Loop) { Efx().SetLoop(Loop); }
+void SoundManager::PlayMusicInLoop(bool Loop) {
+  Efx().SetLoop(Loop);
+}
 
 // ---- the separate channel ---------------------------------------------------------------
 
@@ -182,7 +186,9 @@ void SoundManager::PlayBackgroundMusic() {
   music.Play();
 }
 
-void SoundManager::ChangeBackgroundMusic(AudioClipPtr clip) { Music().SetClip(std::move(clip)); }
+void SoundManager::ChangeBackgroundMusic(AudioClipPtr clip) {
+  Music().SetClip(std::move(clip));
+}
 
 Routine SoundManager::PlaySingleIsEnded(float time) {
   co_await WaitForSeconds(time);
@@ -213,7 +219,8 @@ void SoundManager::PlayIndependentSound(AudioClipPtr clip) {
   GameObject& go = StartIndependentSound(clip);
   // A missing clip lives no time: its object goes at the next routine step.
   const float seconds = clip ? clip->Length() : 0.0f;
-  StartCoroutine("destroyEfxIndependentGO", destroyEfxIndependentGO({Ref<GameObject>(&go), seconds}));
+  StartCoroutine("destroyEfxIndependentGO",
+                 destroyEfxIndependentGO({Ref<GameObject>(&go), seconds}));
 }
 
 void SoundManager::PlayIndependentSoundRandomPitch(AudioClipPtr clip, float minPitch,
@@ -221,7 +228,8 @@ void SoundManager::PlayIndependentSoundRandomPitch(AudioClipPtr clip, float minP
   GameObject& go = StartIndependentSound(clip);
   go.GetComponent<AudioSourceComponent>()->SetPitch(Random::Range(minPitch, maxPitch));
   const float seconds = clip ? clip->Length() : 0.0f;
-  StartCoroutine("destroyEfxIndependentGO", destroyEfxIndependentGO({Ref<GameObject>(&go), seconds}));
+  StartCoroutine("destroyEfxIndependentGO",
+                 destroyEfxIndependentGO({Ref<GameObject>(&go), seconds}));
 }
 
 Routine SoundManager::destroyEfxIndependentGO(IndependentSoundArgs parms) {

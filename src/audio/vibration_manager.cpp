@@ -4,7 +4,9 @@
 
 namespace gp {
 
-void VibrationManager::Operations(OperationList& ops) { ops.Add("Vibrate", [this] { Vibrate(); }); }
+void VibrationManager::Operations(OperationList& ops) {
+  ops.Add("Vibrate", [this] { Vibrate(); });
+}
 
 void VibrationManager::Awake() {
   ClaimInstance(instance, *this, OnDuplicate::RemoveObject);

@@ -35,8 +35,7 @@ void AudioClip::Fields(FieldVisitor& v) {
   if (bytes->size() % 2 != 0) return v.Invalid("pcm", "the sample data is not 16-bit samples");
   std::vector<std::int16_t> samples(bytes->size() / 2);
   for (std::size_t i = 0; i < samples.size(); ++i) {
-    const auto bits =
-        static_cast<std::uint16_t>((*bytes)[2 * i] | ((*bytes)[2 * i + 1] << 8));
+    const auto bits = static_cast<std::uint16_t>((*bytes)[2 * i] | ((*bytes)[2 * i + 1] << 8));
     samples[i] = static_cast<std::int16_t>(bits);
   }
   std::string why;

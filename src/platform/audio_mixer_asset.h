@@ -32,7 +32,9 @@ class AudioMixerAsset final : public Asset {
 
   const std::shared_ptr<AudioMixer>& mixer() const { return mixer_; }
   // The exposed parameters, as AudioMixer::SetFloat and GetFloat.
-  bool SetFloat(std::string_view param, float decibels) { return mixer_->SetFloat(param, decibels); }
+  bool SetFloat(std::string_view param, float decibels) {
+    return mixer_->SetFloat(param, decibels);
+  }
   bool GetFloat(std::string_view param, float& decibels) const {
     return mixer_->GetFloat(param, decibels);
   }

@@ -46,9 +46,13 @@ void AudioSourceComponent::OnEnable() {
   if (playOnAwake_) Play();
 }
 
-void AudioSourceComponent::OnDisable() { voice_->Stop(); }
+void AudioSourceComponent::OnDisable() {
+  voice_->Stop();
+}
 
-void AudioSourceComponent::OnDestroy() { *voice_ = AudioSource(); }
+void AudioSourceComponent::OnDestroy() {
+  *voice_ = AudioSource();
+}
 
 void AudioSourceComponent::Play() {
   if (!isActiveAndEnabled()) {
@@ -58,9 +62,13 @@ void AudioSourceComponent::Play() {
   voice_->Play();
 }
 
-void AudioSourceComponent::Stop() { voice_->Stop(); }
+void AudioSourceComponent::Stop() {
+  voice_->Stop();
+}
 
-bool AudioSourceComponent::isPlaying() const { return voice_->IsPlaying(); }
+bool AudioSourceComponent::isPlaying() const {
+  return voice_->IsPlaying();
+}
 
 void AudioSourceComponent::SetClip(AudioClipPtr clip) {
   clip_ = std::move(clip);

@@ -4,8 +4,8 @@ namespace gp {
 namespace {
 
 bool IsUnreserved(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-         c == '-' || c == '.' || c == '_' || c == '~';
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+         c == '.' || c == '_' || c == '~';
 }
 
 }  // namespace
@@ -29,7 +29,8 @@ std::string UrlEncodeComponent(std::string_view value) {
 
 std::string UrlWithQuery(std::string_view base, std::string_view path, std::string_view key,
                          std::string_view value) {
-  while (!base.empty() && base.back() == '/') base.remove_suffix(1);
+  while (!base.empty() && base.back() == '/')
+    base.remove_suffix(1);
   std::string out(base);
   out += path;
   out += '?';
