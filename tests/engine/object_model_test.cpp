@@ -69,6 +69,30 @@ TEST_F(ObjectModelTest, SecondManagerRemovesItsComponentButKeepsItsObject) {
   EXPECT_FALSE(secondObject.IsDestroyed());
 }
 
+// The other two rules: the first stays without removing the newcomer, or the last wins.
+class KeepFirst : public Component {
+  GP_COMPONENT(KeepFirst)
+ public:
+  static inline Ref<KeepFirst> Instance;
+  void Awake() override { ClaimInstance(Instance, *this, OnDuplicate::Keep); }
+};
+class LastWins : public Component {
+  GP_COMPONENT(LastWins)
+ public:
+  static inline Ref<LastWins> Instance;
+  void Awake() override { TakeInstance(Instance, *this); }
+};
+
+TEST_F(ObjectModelTest, KeepFirstAndLastWinsRules) {
+  auto& first = engine().CreateGameObject("a").AddComponent<KeepFirst>();
+  auto& second = engine().CreateGameObject("b").AddComponent<KeepFirst>();
+  EXPECT_EQ(KeepFirst::Instance.Get(), &first);
+  EXPECT_FALSE(second.IsDestroyed());
+  engine().CreateGameObject("c").AddComponent<LastWins>();
+  auto& newest = engine().CreateGameObject("d").AddComponent<LastWins>();
+  EXPECT_EQ(LastWins::Instance.Get(), &newest);
+}
+
 TEST_F(ObjectModelTest, InstanceRulesAcrossASceneReload) {
   engine().AddScene("Main", [](Engine& e) {
     e.CreateGameObject("Managers").AddComponent<Manager>();

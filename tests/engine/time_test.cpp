@@ -59,6 +59,33 @@ TEST_F(TimeTest, SteppedRoutineSurvivesDisablingButNotDestruction) {
   EXPECT_TRUE(second.IsDone());
 }
 
+// Stands for a web request: anything with IsDone() can be awaited.
+struct FakeRequest {
+  bool done = false;
+  bool IsDone() const { return done; }
+};
+
+class Waiter : public Component {
+  GP_COMPONENT(Waiter)
+ public:
+  int resumedAt = -1;
+  Routine WaitFor(std::shared_ptr<FakeRequest> request) {
+    co_await request;
+    resumedAt = static_cast<int>(Time::frameCount());
+  }
+};
+
+TEST_F(TimeTest, RoutineWaitsForAPendingRequest) {
+  auto& waiter = engine().CreateGameObject("W").AddComponent<Waiter>();
+  auto request = std::make_shared<FakeRequest>();
+  waiter.StartCoroutine(waiter.WaitFor(request));
+  engine().RunFrames(5);
+  EXPECT_EQ(waiter.resumedAt, -1);
+  request->done = true;
+  engine().Step();
+  EXPECT_EQ(waiter.resumedAt, 5);
+}
+
 TEST_F(TimeTest, RoutineCannotStartOnAnInactiveObject) {
   auto& object = engine().CreateGameObject("Sleeping");
   auto& stepper = object.AddComponent<Stepper>();
