@@ -20,6 +20,7 @@ class Camera : public Component {
   bool clearColor = true;
   float depth = 0;  // cameras draw in rising depth order
   void Fields(FieldVisitor& v) override;
+  void EnsureServices(Engine& engine) override;
 
   // The first enabled camera tagged "MainCamera", or nullptr.
   static Camera* main();

@@ -79,6 +79,9 @@ Engine::Engine(EngineConfig config)
 }
 
 Engine::~Engine() {
+  for (auto& routine : routines_) {
+    if (routine->handle) routine->handle.destroy();
+  }
   routines_.clear();
   for (auto& entry : async_) {
     if (entry->handle) entry->handle.destroy();

@@ -72,6 +72,7 @@ class Renderer : public Component {
   void SetMaterial(std::shared_ptr<Material> material);
   bool HasOwnMaterial() const { return *ownsMaterial_; }
   void Fields(FieldVisitor& v) override;
+  void EnsureServices(Engine& engine) override;
 
  protected:
   Renderer() = default;
@@ -106,6 +107,7 @@ class TextLabel : public Component {
   Color color = Color::Black();
   Align alignment = Align::Center;
   void Fields(FieldVisitor& v) override;
+  void EnsureServices(Engine& engine) override;
 };
 
 }  // namespace gp

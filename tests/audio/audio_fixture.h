@@ -44,12 +44,23 @@ class AudioTest : public EngineTest {
   // The live root objects of this name.
   int CountRoots(std::string_view name) {
     int count = 0;
-    for (GameObject* root : engine().RootObjects()) count += root->name == name ? 1 : 0;
+    for (GameObject* root : engine().RootObjects())
+      count += root->name == name ? 1 : 0;
+    return count;
+  }
+
+  // Log lines that begin with the text.
+  int CountLogStartingWith(std::string_view prefix) {
+    int count = 0;
+    for (const auto& line : log().Lines())
+      count += line.text.starts_with(prefix) ? 1 : 0;
     return count;
   }
 
   // Whole frames (1/60 s) until this much frame time has passed.
-  static int FramesFor(double seconds) { return static_cast<int>(std::ceil(seconds * 60.0 - 1e-6)); }
+  static int FramesFor(double seconds) {
+    return static_cast<int>(std::ceil(seconds * 60.0 - 1e-6));
+  }
 };
 
 }  // namespace gp::testing

@@ -61,7 +61,7 @@ TEST_F(SoundManagerTest, TheFactoryWiresFourSourcesTheStandardMixerAndEveryClip)
   }
   EXPECT_FLOAT_EQ(sm->lowPitchRange, 0.95f);
   EXPECT_FLOAT_EQ(sm->highPitchRange, 1.05f);
-  EXPECT_EQ(log().Count("Cannot load the sound clip"), 0u);
+  EXPECT_EQ(CountLogStartingWith("Cannot load the sound clip"), 0);
 }
 
 TEST_F(AudioTest, TheFactorysMusicPlaysOnItsOwnAsAuthored) {
@@ -80,8 +80,10 @@ TEST_F(SoundManagerTest, RandomizeSfxThenPlaySingleKeepsTheDrawnPitch) {
   const float p = Random::Range(0.95f, 1.05f);
   engine().SeedRandom(99);
 
+  efx->SetVolume(0.2f);
   sm->RandomizeSfx(sm->DiamongPlacing);
   EXPECT_EQ(efx->clip(), sm->DiamongPlacing[static_cast<std::size_t>(k)]);
+  EXPECT_FALSE(efx->loop());  // as it was
   EXPECT_EQ(efx->pitch(), p);
   EXPECT_NE(efx->pitch(), 1.0f);
   EXPECT_TRUE(efx->isPlaying());
@@ -174,12 +176,13 @@ TEST_P(PlaySingleForSecTest, StopsWhatPlaysAtThatMoment) {
 
 INSTANTIATE_TEST_SUITE_P(
     Operations, PlaySingleForSecTest,
-    ::testing::Values(
-        InBetweenCase{"Nothing", nullptr, false, 0.7f},
-        InBetweenCase{"PlaySingle", [](SoundManager& s, const AudioClipPtr& c) { s.PlaySingle(c); },
-                      true, 1.0f},
-        InBetweenCase{"PlayMulti", [](SoundManager& s, const AudioClipPtr& c) { s.PlayMulti(c); },
-                      true, 1.0f}),
+    ::testing::Values(InBetweenCase{"Nothing", nullptr, false, 0.7f},
+                      InBetweenCase{"PlaySingle",
+                                    [](SoundManager& s, const AudioClipPtr& c) { s.PlaySingle(c); },
+                                    true, 1.0f},
+                      InBetweenCase{"PlayMulti",
+                                    [](SoundManager& s, const AudioClipPtr& c) { s.PlayMulti(c); },
+                                    true, 1.0f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SoundManagerTest, StopPlaySingleKeepsTheVolumeAndTurnsLoopOff) {
@@ -244,22 +247,28 @@ INSTANTIATE_TEST_SUITE_P(
         EfxCase{"AtEndAndStopBusy", true, kAtEndAndStop, {false, true, true, 0.6f}},
         EfxCase{"InDragIdle", false, kInDrag, {true, true, true, 1.0f}},
         EfxCase{"InDragBusy", true, kInDrag, {false, true, true, 0.6f}},
-        EfxCase{"InLoopOff", true,
+        EfxCase{"InLoopOff",
+                true,
                 [](SoundManager& s, const AudioClipPtr&) { s.PlayMusicInLoop(false); },
                 {false, true, false, 0.6f}},
-        EfxCase{"StopPlayingMusicWithVolume", true,
+        EfxCase{"StopPlayingMusicWithVolume",
+                true,
                 [](SoundManager& s, const AudioClipPtr&) { s.StopPlayingMusicWithVolume(); },
                 {false, false, true, 0.0f}},
-        EfxCase{"StopEfxWithVolume", true,
+        EfxCase{"StopEfxWithVolume",
+                true,
                 [](SoundManager& s, const AudioClipPtr&) { s.StopEfxWithVolume(); },
                 {false, false, true, 0.0f}},
-        EfxCase{"PlayEfxWithVolume", true,
+        EfxCase{"PlayEfxWithVolume",
+                true,
                 [](SoundManager& s, const AudioClipPtr&) { s.PlayEfxWithVolume(); },
                 {false, false, true, 1.0f}},
-        EfxCase{"StopPlayingSeparateWithVolume", true,
+        EfxCase{"StopPlayingSeparateWithVolume",
+                true,
                 [](SoundManager& s, const AudioClipPtr&) { s.StopPlayingSeparateWithVolume(); },
                 {false, true, true, 0.0f}},
-        EfxCase{"StartPlayingSeparateWithVolume", true,
+        EfxCase{"StartPlayingSeparateWithVolume",
+                true,
                 [](SoundManager& s, const AudioClipPtr&) { s.StartPlayingSeparateWithVolume(); },
                 {false, true, true, 1.0f}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -275,12 +284,14 @@ TEST_F(SoundManagerTest, TheSeparateChannelPlaysLoopsAndStops) {
   EXPECT_FALSE(separate.isPlaying());
   EXPECT_FALSE(separate.loop());
 
-  for (auto stop : {&SoundManager::StopPlayingSeparateWithVolume,
-                    &SoundManager::StartPlayingSeparateWithVolume}) {
+  const std::vector<std::function<void()>> stops = {
+      [this] { sm->StopPlayingSeparateWithVolume(); },
+      [this] { sm->StartPlayingSeparateWithVolume(); }};
+  for (const auto& stop : stops) {
     sm->PlaySeparate(clip, false);
     EXPECT_FALSE(separate.loop());
     EXPECT_TRUE(separate.isPlaying());
-    (sm->*stop)();
+    stop();
     EXPECT_FALSE(separate.isPlaying());
   }
 }

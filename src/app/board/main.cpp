@@ -1,6 +1,187 @@
-#include <cstdio>
+// gempaint-board: prepares board templates from pictures and works on stored boards.
+// The command line is read here; the commands live in painting/board_tool.
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
 
-int main() {
-  std::puts("gempaint");
-  return 0;
+#include "app/common/cli.h"
+#include "painting/board_tool/board_commands.h"
+
+namespace {
+
+using gp::app::OptionSpec;
+using gp::app::ParsedOptions;
+
+struct Command {
+  std::string usage;
+  std::string summary;
+  std::vector<OptionSpec> options;
+  std::size_t positional;  // how many plain arguments it takes
+};
+
+const std::vector<OptionSpec> kCommon = {
+    {"--content", "DIR", "content folder with the templates (default: the game's content/)"},
+    {"--verbose", "", "echo the engine log, every builder line included, on stderr"},
+    {"--help", "", "show this help"},
+};
+
+std::vector<OptionSpec> WithCommon(std::vector<OptionSpec> own) {
+  own.insert(own.end(), kCommon.begin(), kCommon.end());
+  return own;
 }
+
+const std::map<std::string, Command>& Commands() {
+  static const std::map<std::string, Command> commands = {
+      {"prepare",
+       {"gempaint-board prepare PICTURE.png -o BOARD.json [options]",
+        "builds a board from a picture (one cube per pixel, at most 256 x 256) and runs the "
+        "colour and reference passes",
+        WithCommon({{"-o", "BOARD.json", "where to store the prepared board (required)"},
+                    {"--name", "NAME", "the board's name (default: the picture's file name)"},
+                    {"--phone-case", "", "build a phone-case board (cubes look back at the picture)"},
+                    {"--cube-size", "S", "world size of one cube (default 1)"},
+                    {"--position", "X,Y,Z", "the board's position (default 0,0,0)"},
+                    {"--rotation", "X,Y,Z", "the board's rotation, Euler degrees (default 0,0,0)"},
+                    {"--seed", "N", "seed of the random gem template per group (default 1)"}}),
+        1}},
+      {"merge",
+       {"gempaint-board merge BOARD.json --parent P --groups G1,G2,... -o OUT.json [options]",
+        "folds groups into a parent group and renumbers every label to its group's new index",
+        WithCommon({{"--parent", "P", "index of the group that receives the blocks (required)"},
+                    {"--groups", "G1,G2,...", "indexes of the groups to fold in, ascending (required)"},
+                    {"-o", "OUT.json", "where to store the merged board (required)"}}),
+        1}},
+      {"suggest-merges",
+       {"gempaint-board suggest-merges BOARD.json [--max-distance D] [options]",
+        "lists pairs of groups with perceptually close colours (CIEDE2000), nearest first, as "
+        "\"A B DISTANCE #RRGGBBAA #RRGGBBAA\"; pairs that differ in alpha are left out",
+        WithCommon({{"--max-distance", "D", "largest CIEDE2000 difference listed (default 10)"}}),
+        1}},
+      {"info",
+       {"gempaint-board info BOARD.json [options]",
+        "prints the board's name, cube count, ad interval and groups as one JSON object", kCommon,
+        1}},
+      {"reveal",
+       {"gempaint-board reveal BOARD.json -o OUT.json [options]",
+        "stores a preview of the board with every gem shown and every marker hidden",
+        WithCommon({{"-o", "OUT.json", "where to store the preview (required)"}}), 1}},
+      {"make-templates",
+       {"gempaint-board make-templates [--content DIR]",
+        "writes the gem, block marker and stick templates and the marker sprite", kCommon, 0}},
+  };
+  return commands;
+}
+
+void PrintToolHelp(std::ostream& out) {
+  out << "usage: gempaint-board COMMAND [arguments] (gempaint-board COMMAND --help for its "
+         "options)\n\ncommands:\n";
+  for (const auto& [name, command] : Commands()) {
+    out << "  " << name << std::string(name.size() < 16 ? 16 - name.size() : 1, ' ')
+        << command.summary << "\n";
+  }
+  out << "\nExit codes: 0 done, 1 bad input (nothing written), 2 bad command line.\n";
+}
+
+int UsageError(const std::string& command, const std::string& message) {
+  std::cerr << "gempaint-board " << command << ": " << message << " (see gempaint-board "
+            << command << " --help)\n";
+  return 2;
+}
+
+template <class T>
+bool ReadOption(const ParsedOptions& parsed, const std::string& name, T& value,
+                bool (*parse)(std::string_view, T&, std::string*), std::string& error) {
+  auto text = parsed.Get(name);
+  if (!text) return true;
+  std::string why;
+  if (parse(*text, value, &why)) return true;
+  error = "option " + name + ": " + why;
+  return false;
+}
+
+int Run(int argc, char** argv) {
+  if (argc < 2) {
+    PrintToolHelp(std::cerr);
+    return 2;
+  }
+  const std::string name = argv[1];
+  if (name == "--help" || name == "-h" || name == "help") {
+    PrintToolHelp(std::cout);
+    return 0;
+  }
+  auto found = Commands().find(name);
+  if (found == Commands().end()) {
+    std::cerr << "gempaint-board: unknown command \"" << name << "\" (see gempaint-board --help)\n";
+    return 2;
+  }
+  const Command& command = found->second;
+  const ParsedOptions parsed = gp::app::ParseOptions(argc, argv, 2, command.options);
+  if (!parsed.error.empty()) return UsageError(name, parsed.error);
+  if (parsed.Has("--help")) {
+    std::cout << gp::app::FormatHelp(command.usage, command.options) << "\n"
+              << command.summary << "\n";
+    return 0;
+  }
+  if (parsed.positional.size() != command.positional)
+    return UsageError(name, "expected " + std::to_string(command.positional) +
+                                " file argument(s), got " +
+                                std::to_string(parsed.positional.size()));
+  for (const auto& option : command.options) {
+    const bool required = option.help.find("(required)") != std::string::npos;
+    if (required && !parsed.Has(option.name))
+      return UsageError(name, "option " + option.name + " is required");
+  }
+
+  gp::board::ToolSettings settings;
+  settings.contentDir = parsed.Get("--content").value_or("");
+  settings.verbose = parsed.Has("--verbose");
+  std::string error;
+  if (name == "prepare") {
+    gp::board::PrepareRequest request;
+    request.picture = parsed.positional[0];
+    request.output = *parsed.Get("-o");
+    request.name = parsed.Get("--name").value_or("");
+    request.phoneCase = parsed.Has("--phone-case");
+    double cubeSize = 1;
+    std::int64_t seed = 1;
+    if (!ReadOption(parsed, "--cube-size", cubeSize, gp::board::ParseNumber, error) ||
+        !ReadOption(parsed, "--position", request.position, gp::board::ParseVec3, error) ||
+        !ReadOption(parsed, "--rotation", request.rotationEuler, gp::board::ParseVec3, error) ||
+        !ReadOption(parsed, "--seed", seed, gp::board::ParseWhole, error))
+      return UsageError(name, error);
+    if (seed < 0 || seed > 0xFFFFFFFFll) return UsageError(name, "option --seed: out of range");
+    request.cubeSize = static_cast<float>(cubeSize);
+    request.seed = static_cast<std::uint32_t>(seed);
+    return gp::board::Prepare(request, settings, std::cout, std::cerr);
+  }
+  if (name == "merge") {
+    gp::board::MergeRequest request;
+    request.board = parsed.positional[0];
+    request.output = *parsed.Get("-o");
+    std::int64_t parent = 0;
+    if (!ReadOption(parsed, "--parent", parent, gp::board::ParseWhole, error) ||
+        !ReadOption(parsed, "--groups", request.groups, gp::board::ParseIndexList, error))
+      return UsageError(name, error);
+    if (parent < -1'000'000'000 || parent > 1'000'000'000)
+      return UsageError(name, "option --parent: out of range");
+    request.parent = static_cast<int>(parent);
+    return gp::board::Merge(request, settings, std::cout, std::cerr);
+  }
+  if (name == "suggest-merges") {
+    double distance = 10;
+    if (!ReadOption(parsed, "--max-distance", distance, gp::board::ParseNumber, error))
+      return UsageError(name, error);
+    return gp::board::SuggestMerges(parsed.positional[0], distance, settings, std::cout,
+                                    std::cerr);
+  }
+  if (name == "info") return gp::board::Info(parsed.positional[0], settings, std::cout, std::cerr);
+  if (name == "reveal")
+    return gp::board::Reveal(parsed.positional[0], *parsed.Get("-o"), settings, std::cout,
+                             std::cerr);
+  return gp::board::MakeTemplates(settings, std::cout, std::cerr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return Run(argc, argv); }
