@@ -15,7 +15,9 @@ void PlayerController::Fields(FieldVisitor& v) {
 }
 
 // The first one created stays the instance; a later one lives on beside it.
-void PlayerController::Awake() { ClaimInstance(Instance, *this, OnDuplicate::Keep); }
+void PlayerController::Awake() {
+  ClaimInstance(Instance, *this, OnDuplicate::Keep);
+}
 
 void PlayerController::StickSelection(std::int32_t i) {
   ImageManager* board = ImageManager::Instance.Get();

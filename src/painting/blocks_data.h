@@ -15,7 +15,8 @@ struct BlocksData {
   std::vector<Ref<GameObject>> Block;
 
   BlocksData() = default;
-  BlocksData(const Color& colour, Ref<GameObject> gem) : OriginolColor(colour), Gem(std::move(gem)) {}
+  BlocksData(const Color& colour, Ref<GameObject> gem)
+      : OriginolColor(colour), Gem(std::move(gem)) {}
 
   void Fields(FieldVisitor& v) {
     Field(v, "OriginolColor", OriginolColor);

@@ -20,7 +20,9 @@ void GameController::Fields(FieldVisitor& v) {
   Field(v, "BlockCounter", BlockCounter);
 }
 
-void GameController::Awake() { ClaimInstance(Instance, *this, OnDuplicate::RemoveComponent); }
+void GameController::Awake() {
+  ClaimInstance(Instance, *this, OnDuplicate::RemoveComponent);
+}
 
 void GameController::Spawn(const std::vector<Ref<GameObject>>& catalogue, std::int32_t index,
                            const char* operation) {
@@ -39,12 +41,16 @@ void GameController::Spawn(const std::vector<Ref<GameObject>>& catalogue, std::i
   CurImage = Ref<GameObject>(&Instantiate(*board, pose.position(), pose.rotation()));
 }
 
-void GameController::SpawnImage(std::int32_t index) { Spawn(ImagesPrefebs, index, "SpawnImage"); }
+void GameController::SpawnImage(std::int32_t index) {
+  Spawn(ImagesPrefebs, index, "SpawnImage");
+}
 
 void GameController::SpawnMobileImage(std::int32_t index) {
   Spawn(MobileImagesPrefebs, index, "SpawnMobileImage");
 }
 
-void GameController::GameEnd() { Log::Info("Hurrrah Image Complete"); }
+void GameController::GameEnd() {
+  Log::Info("Hurrrah Image Complete");
+}
 
 }  // namespace gp

@@ -6,6 +6,8 @@ namespace gp {
 
 GP_REGISTER_COMPONENT(gravityCheck);
 
-void gravityCheck::Start() { Physics::SetGravity(Gravity); }
+void gravityCheck::Start() {
+  Physics::SetGravity(Gravity);
+}
 
 }  // namespace gp

@@ -27,7 +27,9 @@ void ImageManager::Fields(FieldVisitor& v) {
   Field(v, "i", i);
 }
 
-void ImageManager::Awake() { ClaimInstance(Instance, *this, OnDuplicate::RemoveComponent); }
+void ImageManager::Awake() {
+  ClaimInstance(Instance, *this, OnDuplicate::RemoveComponent);
+}
 
 void ImageManager::Start() {
   PlayerController* player = PlayerController::Instance.Get();

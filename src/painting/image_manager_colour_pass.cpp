@@ -19,9 +19,13 @@ const char* PassName(bool phoneCase) {
 
 }  // namespace
 
-void ImageManager::AssignColorToBlockData() { ColourPass(Variant::Picture); }
+void ImageManager::AssignColorToBlockData() {
+  ColourPass(Variant::Picture);
+}
 
-void ImageManager::AssignColorToBlockDataWithMobile() { ColourPass(Variant::PhoneCase); }
+void ImageManager::AssignColorToBlockDataWithMobile() {
+  ColourPass(Variant::PhoneCase);
+}
 
 // Gives the cube its record and collision box if it lacks them, and its block marker
 // if the record has none, then points the record at the marker sprite and the label.
@@ -108,7 +112,8 @@ void ImageManager::ColourPass(Variant variant) {
     Log::Info(std::to_string(i));
     cube->GetComponent<PerBlockData>()->Imagetext->text = std::to_string(i);
   }
-  for (const BlocksData& group : AllRefColor->InOrder()) blockData.push_back(group);
+  for (const BlocksData& group : AllRefColor->InOrder())
+    blockData.push_back(group);
 }
 
 }  // namespace gp

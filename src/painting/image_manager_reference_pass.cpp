@@ -6,9 +6,13 @@
 
 namespace gp {
 
-void ImageManager::IntantiateAndAssignReferences() { ReferencePass(Variant::Picture); }
+void ImageManager::IntantiateAndAssignReferences() {
+  ReferencePass(Variant::Picture);
+}
 
-void ImageManager::IntantiateAndAssignReferencesForMobile() { ReferencePass(Variant::PhoneCase); }
+void ImageManager::IntantiateAndAssignReferencesForMobile() {
+  ReferencePass(Variant::PhoneCase);
+}
 
 void ImageManager::ReferencePass(Variant variant) {
   const bool phoneCase = variant == Variant::PhoneCase;

@@ -22,14 +22,15 @@ void ImageManager::CombineObjeForDiffernetShades() {
   // board is left as it was.
   const auto count = static_cast<std::int32_t>(blockData.size());
   bool valid = ParentColor >= 0 && ParentColor < count;
-  for (std::int32_t g : ColorsSameAsParent) valid = valid && g >= 0 && g < count;
+  for (std::int32_t g : ColorsSameAsParent)
+    valid = valid && g >= 0 && g < count;
   std::int32_t remaining = count;
   for (auto it = ColorsSameAsParent.rbegin(); valid && it != ColorsSameAsParent.rend(); ++it)
     valid = *it < remaining--;
   if (!valid) {
     Log::Error("CombineObjeForDiffernetShades: ParentColor " + std::to_string(ParentColor) +
-               " or an entry of ColorsSameAsParent names no group of the " +
-               std::to_string(count) + " groups; nothing was merged");
+               " or an entry of ColorsSameAsParent names no group of the " + std::to_string(count) +
+               " groups; nothing was merged");
     return;
   }
   for (std::int32_t g : ColorsSameAsParent) {

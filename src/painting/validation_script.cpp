@@ -6,8 +6,12 @@ namespace gp {
 
 GP_REGISTER_COMPONENT(ValidationScript);
 
-void ValidationScript::Fields(FieldVisitor& v) { Field(v, "ImageController", ImageController); }
+void ValidationScript::Fields(FieldVisitor& v) {
+  Field(v, "ImageController", ImageController);
+}
 
-void ValidationScript::OnValidate() { Log::Info("Validation is processed"); }
+void ValidationScript::OnValidate() {
+  Log::Info("Validation is processed");
+}
 
 }  // namespace gp

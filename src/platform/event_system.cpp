@@ -67,8 +67,10 @@ void EventSystem::Process() {
                         [&](const Touch& t) { return t.fingerId == entry.first; });
   });
   for (const Touch& t : touches) {
-    if (t.phase == TouchPhase::Began && t.fingerId != Touch::kPinchStandIn)
-      startedOver_.emplace_back(t.fingerId, RaycastAt(t.position) != nullptr);
+    if (t.phase != TouchPhase::Began || t.fingerId == Touch::kPinchStandIn) continue;
+    // A finger that lifted and touched again is a new touch.
+    std::erase_if(startedOver_, [&](const auto& entry) { return entry.first == t.fingerId; });
+    startedOver_.emplace_back(t.fingerId, RaycastAt(t.position) != nullptr);
   }
 
   const Vec2 position = input_.mousePosition();

@@ -4,8 +4,7 @@
 
 namespace gp {
 
-InputService::InputService(Engine& engine)
-    : engine_(engine), eventSystem_(new EventSystem(*this)) {
+InputService::InputService(Engine& engine) : engine_(engine), eventSystem_(new EventSystem(*this)) {
   engine.Service<InputQueue>();
 }
 
@@ -45,7 +44,8 @@ void InputService::TakeEvents() {
   backlog_.insert(backlog_.end(), fresh.begin(), fresh.end());
   std::vector<int> changed;
   std::size_t taken = 0;
-  while (taken < backlog_.size() && Apply(backlog_[taken], changed)) ++taken;
+  while (taken < backlog_.size() && Apply(backlog_[taken], changed))
+    ++taken;
   backlog_.erase(backlog_.begin(), backlog_.begin() + static_cast<std::ptrdiff_t>(taken));
 
   scroll_ = 0;
@@ -144,11 +144,15 @@ bool Input::GetMouseButton(int button) {
 bool Input::GetMouseButtonUp(int button) {
   return Engine::Current().Service<InputService>().GetMouseButtonUp(button);
 }
-Vec2 Input::mousePosition() { return Engine::Current().Service<InputService>().mousePosition(); }
+Vec2 Input::mousePosition() {
+  return Engine::Current().Service<InputService>().mousePosition();
+}
 float Input::mouseScrollDelta() {
   return Engine::Current().Service<InputService>().mouseScrollDelta();
 }
-int Input::touchCount() { return Engine::Current().Service<InputService>().touchCount(); }
+int Input::touchCount() {
+  return Engine::Current().Service<InputService>().touchCount();
+}
 Touch Input::GetTouch(int index) {
   return Engine::Current().Service<InputService>().GetTouch(index);
 }

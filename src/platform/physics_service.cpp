@@ -22,6 +22,7 @@ void PhysicsService::OnComponentAdded(Component& component) {
   if (auto* collider = dynamic_cast<Collider*>(&component); collider && !*collider->registered_) {
     *collider->registered_ = true;
     colliders_.push_back(collider);
+    fresh_.push_back(collider);
     syncedChange_ = 0;
   }
 }
@@ -30,6 +31,7 @@ void PhysicsService::OnComponentRemoved(Component& component) {
   auto* collider = dynamic_cast<Collider*>(&component);
   if (!collider) return;
   colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), collider), colliders_.end());
+  fresh_.erase(std::remove(fresh_.begin(), fresh_.end(), collider), fresh_.end());
   *collider->registered_ = false;
   if (*collider->body_) {
     byBody_.erase(*collider->body_);
@@ -74,12 +76,18 @@ void PhysicsService::SyncCollider(Collider& collider) {
 void PhysicsService::Sync() {
   if (syncedChange_ == engine_.ChangeCounter()) return;
   for (Collider* collider : colliders_) SyncCollider(*collider);
+  fresh_.clear();
   syncedChange_ = engine_.ChangeCounter();
 }
 
 bool PhysicsService::Raycast(const Ray& ray, RaycastHit* hit, float maxDistance,
                              std::uint32_t layerMask) {
-  Sync();
+  if (autoSync_) {
+    Sync();
+  } else {
+    for (Collider* collider : fresh_) SyncCollider(*collider);
+    fresh_.clear();
+  }
   auto found = world_->Raycast(ray.origin, ray.direction, maxDistance, layerMask);
   if (!found) return false;
   auto it = byBody_.find(found->body);

@@ -26,6 +26,12 @@ class PhysicsService final : public EngineService {
   void SetGravity(const Vec3& g);
   // Brings the world up to date with the scene (done before every query and step).
   void Sync();
+  // On (the default): every query first brings every collider up to date. Off, for
+  // content tools that cast many rays while adding colliders: a query only adds the
+  // colliders created since the last sync, and every other change (moves, enabling,
+  // layers) reaches the world at the next physics step or Sync().
+  void SetAutoSyncTransforms(bool on) { autoSync_ = on; }
+  bool autoSyncTransforms() const { return autoSync_; }
 
  private:
   void SyncCollider(Collider& collider);
@@ -34,6 +40,8 @@ class PhysicsService final : public EngineService {
   Engine& engine_;
   std::unique_ptr<PhysicsWorld> world_;
   std::vector<Collider*> colliders_;
+  std::vector<Collider*> fresh_;  // added since the last sync
+  bool autoSync_ = true;
   std::unordered_map<std::uint32_t, Collider*> byBody_;
   std::uint64_t syncedChange_ = 0;
 };

@@ -1,13 +1,16 @@
 #pragma once
 // What the scene draws with: materials, sprites and meshes (assets), and the
 // components that put them on objects (mesh renderers, sprite renderers, 3D text
-// labels). Drawing them is the renderer service's job.
+// labels, particle bursts, simple animations). Drawing them is the renderer service's
+// job (render_service.h).
 #include <memory>
 #include <string>
 
 #include "platform/asset.h"
 #include "platform/draw_list.h"
 #include "platform/engine.h"
+#include "platform/particle_burst.h"
+#include "platform/simple_animation.h"
 #include "platform/texture.h"
 
 namespace gp {

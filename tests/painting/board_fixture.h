@@ -25,7 +25,8 @@ inline std::shared_ptr<Texture> PictureOf(const PixelRows& rows) {
   auto picture = std::make_shared<Texture>(width, height);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x)
-      picture->SetPixel32(x, height - 1 - y, rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)]);
+      picture->SetPixel32(x, height - 1 - y,
+                          rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)]);
   }
   return picture;
 }
@@ -34,7 +35,8 @@ class BoardTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    content = board::BuildBoardContent(engine(), board::MakeMarkerSprite(board::MakeMarkerPicture()));
+    content =
+        board::BuildBoardContent(engine(), board::MakeMarkerSprite(board::MakeMarkerPicture()));
     game = &board::CreateBuilderGameState(engine(), content);
   }
 

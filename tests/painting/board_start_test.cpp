@@ -8,8 +8,10 @@ namespace {
 
 TEST(AdIntervalTest, ThirtyPercentOfTheCubesInFloatPrecisionTiesToEven) {
   const std::pair<std::size_t, std::int32_t> table[] = {
-      {0, 0}, {1, 0}, {2, 1}, {5, 2}, {15, 4}, {25, 8}, {35, 10}, {125, 38}, {256, 77}, {16384, 4915}};
-  for (const auto& [cubes, interval] : table) EXPECT_EQ(AdIntervalForCubes(cubes), interval) << cubes;
+      {0, 0},  {1, 0},   {2, 1},    {5, 2},    {15, 4},
+      {25, 8}, {35, 10}, {125, 38}, {256, 77}, {16384, 4915}};
+  for (const auto& [cubes, interval] : table)
+    EXPECT_EQ(AdIntervalForCubes(cubes), interval) << cubes;
 }
 
 class BoardStartTest : public BoardTest {

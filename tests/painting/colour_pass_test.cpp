@@ -9,7 +9,9 @@ namespace {
 
 class ColourPassTest : public BoardTest {};
 
-Color Of(Rgba8 p) { return ToColor(p); }
+Color Of(Rgba8 p) {
+  return ToColor(p);
+}
 
 TEST_F(ColourPassTest, LogsEachCubeAndGroupsExactColours) {
   ImageManager& board = MakeBoard({{kRed, kRed, kBlue}});
@@ -17,12 +19,13 @@ TEST_F(ColourPassTest, LogsEachCubeAndGroupsExactColours) {
   board.AssignColorToBlockData();
   const std::string red = "The picked color is :RGBA(1.000, 0.000, 0.000, 1.000)";
   const std::string blue = "The picked color is :RGBA(0.000, 0.000, 1.000, 1.000)";
-  EXPECT_EQ(log().Texts(), (std::vector<std::string>{"True", red, "0", "True", red,
-                                                     "Ref Color Add", "0", "True", blue, "1"}));
+  EXPECT_EQ(log().Texts(), (std::vector<std::string>{"True", red, "0", "True", red, "Ref Color Add",
+                                                     "0", "True", blue, "1"}));
   ASSERT_EQ(board.blockData.size(), 2u);
   EXPECT_EQ(board.blockData[0].OriginolColor, Of(kRed));
   EXPECT_EQ(board.blockData[1].OriginolColor, Of(kBlue));
-  EXPECT_EQ(board.blockData[0].Block, (std::vector<Ref<GameObject>>{board.AllCubes[0], board.AllCubes[1]}));
+  EXPECT_EQ(board.blockData[0].Block,
+            (std::vector<Ref<GameObject>>{board.AllCubes[0], board.AllCubes[1]}));
   EXPECT_EQ(board.blockData[1].Block, (std::vector<Ref<GameObject>>{board.AllCubes[2]}));
   EXPECT_EQ(RecordOf(board, 0).Imagetext->text, "0");
   EXPECT_EQ(RecordOf(board, 2).Imagetext->text, "1");
@@ -36,7 +39,8 @@ TEST_F(ColourPassTest, SingleColourMakesOneGroupHoldingEveryBlock) {
   board.AssignColorToBlockData();
   ASSERT_EQ(board.blockData.size(), 1u);
   EXPECT_EQ(board.blockData[0].Block.size(), 4u);
-  for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(RecordOf(board, k).Imagetext->text, "0");
+  for (std::size_t k = 0; k < 4; ++k)
+    EXPECT_EQ(RecordOf(board, k).Imagetext->text, "0");
 }
 
 TEST_F(ColourPassTest, ColoursDifferingOnlyInAlphaMakeTwoGroups) {
@@ -88,12 +92,18 @@ TEST_F(ColourPassTest, ASecondPassKeepsTheMarkersAndRebuildsTheGroups) {
   ImageManager& board = MakeBoard({{kRed, kBlue, kGreen, kWhite}});
   board.AssignColorToBlockData();
   std::vector<GameObject*> markers;
-  for (std::size_t k = 0; k < 4; ++k) markers.push_back(RecordOf(board, k).Image.Get());
+  for (std::size_t k = 0; k < 4; ++k)
+    markers.push_back(RecordOf(board, k).Image.Get());
   std::vector<GameObject*> firstGems;
-  for (const BlocksData& group : board.blockData) firstGems.push_back(group.Gem.Get());
+  for (const BlocksData& group : board.blockData)
+    firstGems.push_back(group.Gem.Get());
 
   // The picture changes between the passes: labels and groups follow the new colours.
-  Texture& picture = *board.transform().Find("Picture")->gameObject().GetComponent<MeshRenderer>()->sharedMaterial->mainTexture;
+  Texture& picture = *board.transform()
+                          .Find("Picture")
+                          ->gameObject()
+                          .GetComponent<MeshRenderer>()
+                          ->sharedMaterial->mainTexture;
   picture.SetPixel32(0, 0, kWhite);
   board.AssignColorToBlockData();
   ASSERT_EQ(board.blockData.size(), 3u);
@@ -107,14 +117,16 @@ TEST_F(ColourPassTest, ASecondPassKeepsTheMarkersAndRebuildsTheGroups) {
   }
   // Each group drew its gem template again (the draws went on from the first pass).
   std::set<GameObject*> offered(content.gems.begin(), content.gems.end());
-  for (const BlocksData& group : board.blockData) EXPECT_TRUE(offered.count(group.Gem.Get()));
+  for (const BlocksData& group : board.blockData)
+    EXPECT_TRUE(offered.count(group.Gem.Get()));
 }
 
 TEST_F(ColourPassTest, GemTemplatesAreDrawnFromTheGameStatesList) {
   game->Dimond = {Ref<GameObject>(content.gems[2])};
   ImageManager& board = MakeBoard({{kRed, kBlue}});
   board.AssignColorToBlockData();
-  for (const BlocksData& group : board.blockData) EXPECT_EQ(group.Gem.Get(), content.gems[2]);
+  for (const BlocksData& group : board.blockData)
+    EXPECT_EQ(group.Gem.Get(), content.gems[2]);
 }
 
 TEST_F(ColourPassTest, AnEmptyGemListStopsThePassAtTheFirstNewGroup) {

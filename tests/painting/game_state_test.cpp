@@ -22,7 +22,8 @@ TEST_F(GameStateTest, ASecondGameControllerRemovesItselfAndKeepsItsObject) {
 }
 
 TEST_F(GameStateTest, AfterASceneReloadTheNewControllerTakesOverWithFreshCounters) {
-  engine().AddScene("Main", [](Engine& e) { e.CreateGameObject("Game").AddComponent<GameController>(); });
+  engine().AddScene("Main",
+                    [](Engine& e) { e.CreateGameObject("Game").AddComponent<GameController>(); });
   ASSERT_TRUE(SceneManager::LoadScene("Main"));
   engine().Step();
   GameController* before = GameController::Instance.Get();
@@ -52,7 +53,9 @@ TEST_F(GameStateTest, SpawnCopiesTheBoardTemplateAtItsOwnPose) {
   EXPECT_EQ(game.CurImage->name, "Heart(Clone)");
   EXPECT_EQ(game.CurImage->transform().parent(), nullptr);
   EXPECT_LT(glm::length(game.CurImage->transform().position() - Vec3(1, 2, 3)), 1e-5f);
-  EXPECT_GT(std::fabs(glm::dot(game.CurImage->transform().rotation(), picture.transform().rotation())), 0.9999f);
+  EXPECT_GT(
+      std::fabs(glm::dot(game.CurImage->transform().rotation(), picture.transform().rotation())),
+      0.9999f);
   game.SpawnMobileImage(1);
   EXPECT_EQ(game.CurImage->name, "PhoneHeart(Clone)");
 }
@@ -67,7 +70,8 @@ TEST_F(GameStateTest, SpawnWithAnIndexOutsideTheListCopiesNothing) {
     game.SpawnImage(index);
     game.SpawnMobileImage(index);
     EXPECT_EQ(log().Lines().size(), 2u);
-    for (const LogLine& line : log().Lines()) EXPECT_EQ(line.level, LogLevel::Error);
+    for (const LogLine& line : log().Lines())
+      EXPECT_EQ(line.level, LogLevel::Error);
   }
   EXPECT_EQ(engine().RootObjects().size(), roots);
   EXPECT_FALSE(game.CurImage);

@@ -7,7 +7,9 @@ namespace {
 
 class PhoneCaseTest : public BoardTest {};
 
-bool Near(const Vec3& a, const Vec3& b) { return glm::length(a - b) < 1e-4f; }
+bool Near(const Vec3& a, const Vec3& b) {
+  return glm::length(a - b) < 1e-4f;
+}
 
 TEST_F(PhoneCaseTest, CubesLookBackAtThePictureAndLogTheirNames) {
   ImageManager& board = MakeBoard({{kRed, kRed}}, true);
@@ -27,7 +29,8 @@ TEST_F(PhoneCaseTest, CubesLookBackAtThePictureAndLogTheirNames) {
 TEST_F(PhoneCaseTest, EveryRunGivesTheNewestGemTheFixedScaleAndRotation) {
   ImageManager& board = MakeBoard({{kRed, kBlue}}, true);
   board.AssignColorToBlockDataWithMobile();
-  for (GameObject* gem : content.gems) gem->transform().SetLocalScale(Vec3(3, 4, 5));
+  for (GameObject* gem : content.gems)
+    gem->transform().SetLocalScale(Vec3(3, 4, 5));
   for (int run = 0; run < 2; ++run) {
     board.IntantiateAndAssignReferencesForMobile();
     for (std::size_t k = 0; k < 2; ++k) {

@@ -25,7 +25,8 @@ TEST_F(ReferencePassTest, MakesEveryBlockInertWithAGreenMarkerAndAHiddenGem) {
     EXPECT_FALSE(record.Dimond->activeSelf());
     EXPECT_EQ(record.Dimond->transform().parent(), &cube.transform());
     const int group = std::stoi(record.Imagetext->text);
-    EXPECT_EQ(record.Dimond->name, board.blockData[static_cast<std::size_t>(group)].Gem->name + "(Clone)");
+    EXPECT_EQ(record.Dimond->name,
+              board.blockData[static_cast<std::size_t>(group)].Gem->name + "(Clone)");
   }
   EXPECT_TRUE(board::CheckPreparedBoard(board).empty());
 }

@@ -12,7 +12,8 @@ class ShadeMergingTest : public BoardTest {
   // top row and then cube 9 + g of the bottom row.
   ImageManager& NineGroupBoard() {
     std::vector<Rgba8> row;
-    for (int g = 0; g < 9; ++g) row.push_back(Rgba8{static_cast<std::uint8_t>(25 * g), 40, 90, 255});
+    for (int g = 0; g < 9; ++g)
+      row.push_back(Rgba8{static_cast<std::uint8_t>(25 * g), 40, 90, 255});
     ImageManager& board = MakeBoard({row, row});
     board.AssignColorToBlockData();
     board.IntantiateAndAssignReferences();
@@ -28,7 +29,8 @@ TEST_F(ShadeMergingTest, AnEmptyListLogsZeroAndChangesNothing) {
   board.CombineObjeForDiffernetShades();
   EXPECT_EQ(log().Texts(), (std::vector<std::string>{"0"}));
   ASSERT_EQ(board.blockData.size(), before.size());
-  for (std::size_t g = 0; g < before.size(); ++g) EXPECT_EQ(board.blockData[g].Block, before[g].Block);
+  for (std::size_t g = 0; g < before.size(); ++g)
+    EXPECT_EQ(board.blockData[g].Block, before[g].Block);
 }
 
 TEST_F(ShadeMergingTest, MergingFourAndSevenIntoTwoOfNineGroups) {
@@ -84,7 +86,8 @@ TEST_F(ShadeMergingTest, IndexesThatNameNoGroupLeaveTheBoardAsItWas) {
     ASSERT_EQ(log().Lines().size(), 1u);
     EXPECT_EQ(log().Lines()[0].level, LogLevel::Error);
     ASSERT_EQ(board.blockData.size(), before.size());
-    for (std::size_t g = 0; g < before.size(); ++g) EXPECT_EQ(board.blockData[g].Block, before[g].Block);
+    for (std::size_t g = 0; g < before.size(); ++g)
+      EXPECT_EQ(board.blockData[g].Block, before[g].Block);
   }
 }
 

@@ -37,20 +37,22 @@ const std::map<std::string, Command>& Commands() {
        {"gempaint-board prepare PICTURE.png -o BOARD.json [options]",
         "builds a board from a picture (one cube per pixel, at most 256 x 256) and runs the "
         "colour and reference passes",
-        WithCommon({{"-o", "BOARD.json", "where to store the prepared board (required)"},
-                    {"--name", "NAME", "the board's name (default: the picture's file name)"},
-                    {"--phone-case", "", "build a phone-case board (cubes look back at the picture)"},
-                    {"--cube-size", "S", "world size of one cube (default 1)"},
-                    {"--position", "X,Y,Z", "the board's position (default 0,0,0)"},
-                    {"--rotation", "X,Y,Z", "the board's rotation, Euler degrees (default 0,0,0)"},
-                    {"--seed", "N", "seed of the random gem template per group (default 1)"}}),
+        WithCommon(
+            {{"-o", "BOARD.json", "where to store the prepared board (required)"},
+             {"--name", "NAME", "the board's name (default: the picture's file name)"},
+             {"--phone-case", "", "build a phone-case board (cubes look back at the picture)"},
+             {"--cube-size", "S", "world size of one cube (default 1)"},
+             {"--position", "X,Y,Z", "the board's position (default 0,0,0)"},
+             {"--rotation", "X,Y,Z", "the board's rotation, Euler degrees (default 0,0,0)"},
+             {"--seed", "N", "seed of the random gem template per group (default 1)"}}),
         1}},
       {"merge",
        {"gempaint-board merge BOARD.json --parent P --groups G1,G2,... -o OUT.json [options]",
         "folds groups into a parent group and renumbers every label to its group's new index",
-        WithCommon({{"--parent", "P", "index of the group that receives the blocks (required)"},
-                    {"--groups", "G1,G2,...", "indexes of the groups to fold in, ascending (required)"},
-                    {"-o", "OUT.json", "where to store the merged board (required)"}}),
+        WithCommon(
+            {{"--parent", "P", "index of the group that receives the blocks (required)"},
+             {"--groups", "G1,G2,...", "indexes of the groups to fold in, ascending (required)"},
+             {"-o", "OUT.json", "where to store the merged board (required)"}}),
         1}},
       {"suggest-merges",
        {"gempaint-board suggest-merges BOARD.json [--max-distance D] [options]",
@@ -84,8 +86,8 @@ void PrintToolHelp(std::ostream& out) {
 }
 
 int UsageError(const std::string& command, const std::string& message) {
-  std::cerr << "gempaint-board " << command << ": " << message << " (see gempaint-board "
-            << command << " --help)\n";
+  std::cerr << "gempaint-board " << command << ": " << message << " (see gempaint-board " << command
+            << " --help)\n";
   return 2;
 }
 
@@ -172,8 +174,7 @@ int Run(int argc, char** argv) {
     double distance = 10;
     if (!ReadOption(parsed, "--max-distance", distance, gp::board::ParseNumber, error))
       return UsageError(name, error);
-    return gp::board::SuggestMerges(parsed.positional[0], distance, settings, std::cout,
-                                    std::cerr);
+    return gp::board::SuggestMerges(parsed.positional[0], distance, settings, std::cout, std::cerr);
   }
   if (name == "info") return gp::board::Info(parsed.positional[0], settings, std::cout, std::cerr);
   if (name == "reveal")
@@ -184,4 +185,6 @@ int Run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return Run(argc, argv); }
+int main(int argc, char** argv) {
+  return Run(argc, argv);
+}

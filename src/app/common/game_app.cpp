@@ -2,18 +2,57 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 
+#include "app/common/board_view.h"
 #include "app/common/content_scenes.h"
 #include "platform/engine.h"
+#include "platform/png.h"
+#include "platform/render_service.h"
 #include "platform/template_library.h"
 
 namespace gp::app {
 namespace {
 
+constexpr const char* kMainScene = "Main";
+constexpr int kMinScreenSide = 16;
+constexpr int kMaxScreenSide = 8192;
+
 bool ParseInt(const std::string& text, long long min, long long max, long long& out) {
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
   return ec == std::errc() && end == text.data() + text.size() && out >= min && out <= max;
+}
+
+// "WxH", each side within the limits.
+bool ParseSize(const std::string& text, int& width, int& height) {
+  const auto x = text.find('x');
+  if (x == std::string::npos) return false;
+  long long w = 0, h = 0;
+  if (!ParseInt(text.substr(0, x), kMinScreenSide, kMaxScreenSide, w) ||
+      !ParseInt(text.substr(x + 1), kMinScreenSide, kMaxScreenSide, h))
+    return false;
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  return true;
+}
+
+EngineConfig MakeConfig(const GameOptions& options, bool virtualClock) {
+  EngineConfig config;
+  config.virtualClock = virtualClock;
+  config.seed = options.seed;
+  config.screenWidth = options.width;
+  config.screenHeight = options.height;
+  if (!options.dataDir.empty()) config.dataDir = options.dataDir;
+  if (!options.contentDir.empty()) config.contentDir = options.contentDir;
+  return config;
+}
+
+// Shows the board in the scene that has just been built; false with the reason.
+bool ShowChosenBoard(Engine& engine, const GameOptions& options, BoardView& view,
+                     std::string& error) {
+  const auto file = FindBoard(engine.Service<TemplateLibrary>().contentDir(), options.board, &error);
+  return !file.empty() && ShowBoard(engine, file, view, &error);
 }
 
 }  // namespace
@@ -23,6 +62,11 @@ const std::vector<OptionSpec>& GameOptionSpecs() {
       {"--help", "", "show this help and exit"},
       {"--headless", "", "run without a window (the default when there is no display)"},
       {"--frames", "N", "headless: number of frames to run (default 600)"},
+      {"--screenshot", "PATH", "headless: write the last frame to PATH as a PNG picture"},
+      {"--size", "WxH",
+       "screen size in pixels (default 1080x1920); with a window, the window's size "
+       "(default 540x960)"},
+      {"--board", "NAME", "the prepared board to show (default: the first in content/boards/)"},
       {"--seed", "N", "seed of the random source (default 1)"},
       {"--data-dir", "DIR", "persistent data folder (default: $XDG_DATA_HOME/gempaint)"},
       {"--content", "DIR", "content folder (default: the source tree's content/)"},
@@ -30,13 +74,17 @@ const std::vector<OptionSpec>& GameOptionSpecs() {
   return specs;
 }
 
+bool HasDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) return true;
+  }
+  return false;
+}
+
 int RunHeadless(const GameOptions& options, std::string& out) {
-  EngineConfig config;
-  config.virtualClock = true;
-  config.seed = options.seed;
-  if (!options.dataDir.empty()) config.dataDir = options.dataDir;
-  if (!options.contentDir.empty()) config.contentDir = options.contentDir;
-  Engine engine(config);
+  Engine engine(MakeConfig(options, true));
+  RenderService::Configure(engine, DisplaySettings{DisplayKind::Headless});
   const int scenes = RegisterContentScenes(engine);
   if (scenes == 0) {
     out += "no scenes to load\n";
@@ -45,17 +93,73 @@ int RunHeadless(const GameOptions& options, std::string& out) {
   out += "data folder: " + engine.persistentDataPath().string() + "\n";
   out += "content folder: " + engine.Service<TemplateLibrary>().contentDir().string() + "\n";
   const int framesPerScene = std::max(1, options.frames / scenes);
+  int code = 0;
   for (int index = 0; index < scenes; ++index) {
     engine.LoadScene(index);
-    engine.RunFrames(framesPerScene);
+    engine.Step();  // builds the scene
+    std::string boardLine;
+    if (engine.activeScene().name == kMainScene) {
+      BoardView view;
+      std::string error;
+      if (ShowChosenBoard(engine, options, view, error)) {
+        boardLine = "board \"" + view.board->name + "\": " + std::to_string(view.cubes) +
+                    " cubes, camera size " + std::to_string(view.camera->orthographicSize) + "\n";
+      } else {
+        boardLine = "no board shown: " + error + "\n";
+        if (!options.board.empty()) code = 2;
+      }
+    }
+    engine.RunFrames(framesPerScene - 1);
     const SceneInfo scene = engine.activeScene();
     const auto roots = DescribeScene(engine);
     out += "scene " + std::to_string(scene.buildIndex) + " \"" + scene.name + "\": " +
            std::to_string(roots.size()) + " root objects\n";
     for (const auto& line : roots) out += "  " + line + "\n";
+    out += boardLine;
+    if (code != 0) return code;
   }
   out += "ran " + std::to_string(engine.frameCount()) + " frames, " +
          std::to_string(engine.time()) + " s of game time\n";
+  if (!options.screenshot.empty()) {
+    auto& render = engine.Service<RenderService>();
+    const auto screen = render.ReadScreen();
+    if (screen->Empty()) {
+      out += "screenshot failed: nothing could be drawn\n";
+      return 1;
+    }
+    if (auto saved = SavePngFile(options.screenshot, *screen); !saved.Ok()) {
+      out += "screenshot failed: " + saved.error + "\n";
+      return 1;
+    }
+    out += "screenshot " + options.screenshot + " (" + std::to_string(screen->Width()) + " x " +
+           std::to_string(screen->Height()) + ")\n";
+  }
+  return 0;
+}
+
+int RunWindow(const GameOptions& options) {
+  Engine engine(MakeConfig(options, false));
+  DisplaySettings settings;
+  settings.kind = DisplayKind::Window;
+  if (options.sizeGiven) {
+    settings.windowWidth = options.width;
+    settings.windowHeight = options.height;
+  }
+  RenderService& render = RenderService::Configure(engine, settings);
+  if (!render.OpenDisplay()) return 3;
+  RegisterContentScenes(engine);
+  if (!engine.LoadScene(kMainScene)) {
+    std::cerr << "gempaint: the content has no \"" << kMainScene << "\" scene\n";
+    return 1;
+  }
+  engine.Step();  // builds the scene
+  BoardView view;
+  std::string error;
+  if (!ShowChosenBoard(engine, options, view, error)) {
+    std::cerr << "gempaint: " << error << "\n";
+    if (!options.board.empty()) return 2;
+  }
+  while (!render.quitRequested()) engine.Step();
   return 0;
 }
 
@@ -94,9 +198,29 @@ int RunGameMain(int argc, char** argv) {
     }
     options.seed = static_cast<std::uint32_t>(number);
   }
+  if (auto size = parsed.Get("--size")) {
+    if (!ParseSize(*size, options.width, options.height)) {
+      std::cerr << "gempaint: --size needs WIDTHxHEIGHT, each from " << kMinScreenSide << " to "
+                << kMaxScreenSide << " pixels, not '" << *size << "'\n";
+      return 2;
+    }
+    options.sizeGiven = true;
+  }
+  options.screenshot = parsed.Get("--screenshot").value_or("");
+  if (parsed.Has("--screenshot") && options.screenshot.empty()) {
+    std::cerr << "gempaint: --screenshot needs a file name\n";
+    return 2;
+  }
+  options.board = parsed.Get("--board").value_or("");
   options.dataDir = parsed.Get("--data-dir").value_or("");
   options.contentDir = parsed.Get("--content").value_or("");
 
+  // A screenshot is taken of a headless run.
+  if (!options.headless && options.screenshot.empty() && HasDisplay()) {
+    const int code = RunWindow(options);
+    if (code != 3) return code;
+    std::cerr << "gempaint: no window could be opened; running headless\n";
+  }
   std::string out;
   const int code = RunHeadless(options, out);
   std::cout << out;

@@ -1,5 +1,6 @@
 #pragma once
 // The game executable's command line and its run.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,14 @@ struct GameOptions {
   std::uint32_t seed = 1;
   std::string dataDir;
   std::string contentDir;
+  // Headless: the PNG file the last frame is written to ("" for none).
+  std::string screenshot;
+  // The screen in pixels (headless), or the window's size when given.
+  int width = 1080;
+  int height = 1920;
+  bool sizeGiven = false;
+  // The prepared board the main scene shows ("" for the first in content/boards/).
+  std::string board;
 };
 
 const std::vector<OptionSpec>& GameOptionSpecs();
@@ -20,8 +29,17 @@ const std::vector<OptionSpec>& GameOptionSpecs();
 // Exit codes: 0 ran, 1 failed, 2 bad command line.
 int RunGameMain(int argc, char** argv);
 
-// Headless run: loads every scene of the build list in turn and runs frames,
-// printing what was loaded to out. Returns the exit code.
+// Headless run: loads every scene of the build list in turn and runs frames, the main
+// scene showing the board; prints what was loaded to out and writes the screenshot
+// if one is asked for. Returns the exit code.
 int RunHeadless(const GameOptions& options, std::string& out);
+
+// Desktop run: opens the window on the main scene showing the board and runs in real
+// time until the window is closed. Returns the exit code; 3 when no window could be
+// opened (nothing was run).
+int RunWindow(const GameOptions& options);
+
+// True when a display server is there to open a window on (DISPLAY or WAYLAND_DISPLAY).
+bool HasDisplay();
 
 }  // namespace gp::app

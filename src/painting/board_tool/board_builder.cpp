@@ -48,7 +48,8 @@ void AddCubes(GameObject& blocks, ImageManager& board, int width, int height, fl
 
 GameController& CreateBuilderGameState(Engine& engine, const BoardContent& content) {
   auto& controller = engine.CreateGameObject("GameController").AddComponent<GameController>();
-  for (GameObject* gem : content.gems) controller.Dimond.emplace_back(gem);
+  for (GameObject* gem : content.gems)
+    controller.Dimond.emplace_back(gem);
   return controller;
 }
 
@@ -72,12 +73,13 @@ ImageManager& BuildBoard(Engine& engine, const BoardContent& content,
   drawn.sharedMaterial = PlainMaterial(options.name, ShadingModel::Unlit, Color::White(), picture);
 
   GameObject& plane = root.CreateChild("Plane");
-  plane.transform().SetLocalPose(Vec3(0, -kSurfaceThickness * size, 0), Quat(1, 0, 0, 0),
-                                 Vec3((width + 1) * size, kSurfaceThickness * 0.5f * size,
-                                      (height + 1) * size));
+  plane.transform().SetLocalPose(
+      Vec3(0, -kSurfaceThickness * size, 0), Quat(1, 0, 0, 0),
+      Vec3((width + 1) * size, kSurfaceThickness * 0.5f * size, (height + 1) * size));
   auto& backing = plane.AddComponent<MeshRenderer>();
   backing.mesh = BuiltinMesh("Cube");
-  backing.sharedMaterial = PlainMaterial("Backing", ShadingModel::Lit, Color{0.96f, 0.96f, 0.98f, 1});
+  backing.sharedMaterial =
+      PlainMaterial("Backing", ShadingModel::Lit, Color{0.96f, 0.96f, 0.98f, 1});
 
   GameObject& blocks = root.CreateChild("Blocks");
   AddCubes(blocks, board, width, height, size, options.phoneCase);

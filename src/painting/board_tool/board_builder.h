@@ -24,9 +24,9 @@ namespace gp::board {
 struct BoardOptions {
   std::string name = "Board";
   bool phoneCase = false;
-  float cubeSize = 1;        // world size of one cube (one pixel)
-  Vec3 position{0};          // the board root's pose
-  Vec3 rotationEuler{0};     // degrees
+  float cubeSize = 1;     // world size of one cube (one pixel)
+  Vec3 position{0};       // the board root's pose
+  Vec3 rotationEuler{0};  // degrees
 };
 
 // The game state the builder takes its gem templates from: a live object whose

@@ -78,8 +78,9 @@ void AddTip(GameObject& stick, const std::string& name, Vec3 position) {
 // surface under the finger and 0.4 nearer, so the tips reach down into the blocks.
 GameObject& BuildStick(Engine& engine, bool triple) {
   GameObject& root = engine.CreateTemplate(triple ? "Stick3" : "Stick1");
-  auto material = MakeMaterial(triple ? "Stick3" : "Stick1", ShadingModel::Lit,
-                               triple ? Color{0.35f, 0.55f, 0.9f, 1} : Color{0.95f, 0.7f, 0.25f, 1});
+  auto material =
+      MakeMaterial(triple ? "Stick3" : "Stick1", ShadingModel::Lit,
+                   triple ? Color{0.35f, 0.55f, 0.9f, 1} : Color{0.95f, 0.7f, 0.25f, 1});
   GameObject& handle = root.CreateChild("Body");
   handle.transform().SetLocalPose(Vec3(0, 0.4f, 0.4f), Quat(1, 0, 0, 0), Vec3(0.2f, 2.4f, 0.2f));
   AddMesh(handle, "Cube", material);
@@ -150,22 +151,24 @@ bool LoadBoardContent(Engine& engine, BoardContent& content, std::string* error)
     return found;
   };
   BoardContent loaded;
-  for (std::string_view name : kGemTemplates) loaded.gems.push_back(get(name));
+  for (std::string_view name : kGemTemplates)
+    loaded.gems.push_back(get(name));
   loaded.marker = get(kMarkerTemplate);
   loaded.phoneMarker = get(kPhoneMarkerTemplate);
   loaded.singleStick = get(kSingleStickTemplate);
   loaded.tripleStick = get(kTripleStickTemplate);
   if (!missing.empty()) {
     if (error)
-      *error = "the content folder " + library.contentDir().string() +
-               " lacks the templates " + missing;
+      *error =
+          "the content folder " + library.contentDir().string() + " lacks the templates " + missing;
     return false;
   }
   // The board's marker sprite is the one its marker template shows.
   GameObject& holder = loaded.marker->transform().GetChild(0).gameObject();
-  if (auto* renderer = holder.transform().childCount() > 0
-                           ? holder.transform().GetChild(0).gameObject().GetComponent<SpriteRenderer>()
-                           : nullptr)
+  if (auto* renderer =
+          holder.transform().childCount() > 0
+              ? holder.transform().GetChild(0).gameObject().GetComponent<SpriteRenderer>()
+              : nullptr)
     loaded.markerSprite = renderer->sprite;
   content = std::move(loaded);
   return true;

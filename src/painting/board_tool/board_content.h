@@ -53,7 +53,6 @@ bool LoadBoardContent(Engine& engine, BoardContent& content, std::string* error)
 
 // Writes the marker picture and every template file under contentDir; false with a
 // reason on the first failure. Earlier files stay written; each file is atomic.
-bool WriteBoardContent(Engine& engine, const std::filesystem::path& contentDir,
-                       std::string* error);
+bool WriteBoardContent(Engine& engine, const std::filesystem::path& contentDir, std::string* error);
 
 }  // namespace gp::board

@@ -24,11 +24,21 @@ std::string JsonString(const std::string& text) {
   std::string quoted = "\"";
   for (const char c : text) {
     switch (c) {
-      case '"': quoted += "\\\""; break;
-      case '\\': quoted += "\\\\"; break;
-      case '\n': quoted += "\\n"; break;
-      case '\r': quoted += "\\r"; break;
-      case '\t': quoted += "\\t"; break;
+      case '"':
+        quoted += "\\\"";
+        break;
+      case '\\':
+        quoted += "\\\\";
+        break;
+      case '\n':
+        quoted += "\\n";
+        break;
+      case '\r':
+        quoted += "\\r";
+        break;
+      case '\t':
+        quoted += "\\t";
+        break;
       default:
         if (static_cast<unsigned char>(c) < 0x20) {
           char escaped[8];
@@ -137,12 +147,14 @@ int Info(const std::filesystem::path& path, const ToolSettings& settings, std::o
   if (!board) return session.Fail(err, why);
   auto& library = session.engine().Service<TemplateLibrary>();
   std::vector<GameObject*> gems;
-  for (std::string_view name : kGemTemplates) gems.push_back(library.Get(name));
+  for (std::string_view name : kGemTemplates)
+    gems.push_back(library.Get(name));
 
-  std::string json = "{\"name\": " + JsonString(board->gameObject().name) +
-                     ", \"cubes\": " + std::to_string(board->AllCubes.size()) +
-                     ", \"adInterval\": " + std::to_string(AdIntervalForCubes(board->AllCubes.size())) +
-                     ", \"groups\": [";
+  std::string json =
+      "{\"name\": " + JsonString(board->gameObject().name) +
+      ", \"cubes\": " + std::to_string(board->AllCubes.size()) +
+      ", \"adInterval\": " + std::to_string(AdIntervalForCubes(board->AllCubes.size())) +
+      ", \"groups\": [";
   for (std::size_t g = 0; g < board->blockData.size(); ++g) {
     const BlocksData& group = board->blockData[g];
     const Color& c = group.OriginolColor;
@@ -150,9 +162,8 @@ int Info(const std::filesystem::path& path, const ToolSettings& settings, std::o
     const long gemIndex =
         group.Gem && gem != gems.end() ? static_cast<long>(gem - gems.begin()) : -1;
     json += std::string(g ? ", " : "") + "{\"index\": " + std::to_string(g) + ", \"rgba\": [" +
-            FloatText(c.r) + ", " + FloatText(c.g) + ", " + FloatText(c.b) + ", " +
-            FloatText(c.a) + "], \"hex\": \"" + HexOf(c) +
-            "\", \"blocks\": " + std::to_string(group.Block.size()) +
+            FloatText(c.r) + ", " + FloatText(c.g) + ", " + FloatText(c.b) + ", " + FloatText(c.a) +
+            "], \"hex\": \"" + HexOf(c) + "\", \"blocks\": " + std::to_string(group.Block.size()) +
             ", \"gem\": " + std::to_string(gemIndex) + "}";
   }
   out << json << "]}\n";

@@ -23,8 +23,8 @@ int Prepare(const PrepareRequest& request, const ToolSettings& settings, std::os
   limits.max_pixels = static_cast<std::uint64_t>(kMaxPictureSide) * kMaxPictureSide;
   PngDecodeResult picture = LoadPngFile(request.picture, limits);
   if (!picture.Ok())
-    return session.Fail(err, "cannot use picture " + request.picture.string() + ": " +
-                                 picture.error);
+    return session.Fail(err,
+                        "cannot use picture " + request.picture.string() + ": " + picture.error);
   if (picture.texture->Empty())
     return session.Fail(err, "picture " + request.picture.string() + " has no pixels");
 
@@ -42,13 +42,13 @@ int Prepare(const PrepareRequest& request, const ToolSettings& settings, std::os
   picture.texture->name = options.name;
 
   GameController& controller = CreateBuilderGameState(session.engine(), content);
-  ImageManager& board =
-      BuildBoard(session.engine(), content, picture.texture, options, controller);
+  ImageManager& board = BuildBoard(session.engine(), content, picture.texture, options, controller);
   if (auto* validation = board.GetComponent<ValidationScript>()) validation->OnValidate();
   RunBuilderPasses(board, request.phoneCase);
 
   const std::vector<std::string> problems = CheckPreparedBoard(board);
-  if (!problems.empty()) return session.Fail(err, "the board could not be prepared: " + problems[0]);
+  if (!problems.empty())
+    return session.Fail(err, "the board could not be prepared: " + problems[0]);
   // The game state belongs to the tool's scene, not to the board.
   board.Controller.Reset();
   if (!session.SaveBoard(board, request.output, &why))
@@ -61,9 +61,9 @@ int Prepare(const PrepareRequest& request, const ToolSettings& settings, std::os
 
 int MakeTemplates(const ToolSettings& settings, std::ostream& out, std::ostream& err) {
   ToolSession session(settings);
-  const std::filesystem::path dir =
-      settings.contentDir.empty() ? session.engine().Service<TemplateLibrary>().contentDir()
-                                  : settings.contentDir;
+  const std::filesystem::path dir = settings.contentDir.empty()
+                                        ? session.engine().Service<TemplateLibrary>().contentDir()
+                                        : settings.contentDir;
   std::string why;
   if (!WriteBoardContent(session.engine(), dir, &why))
     return session.Fail(err, "cannot write the board templates: " + why);

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "platform/object_io.h"
+#include "platform/physics_service.h"
 #include "platform/texture.h"
 
 namespace gp::board {
@@ -24,6 +25,9 @@ EngineConfig ToolConfig(const ToolSettings& settings, std::uint32_t seed) {
 ToolSession::ToolSession(const ToolSettings& settings, std::uint32_t seed) {
   Log::SetEcho(settings.verbose);
   engine_ = std::make_unique<Engine>(ToolConfig(settings, seed));
+  // The builder casts one ray per cube while it adds a collision box per cube; nothing
+  // moves, so each query needs only the colliders added since the one before.
+  engine_->Service<PhysicsService>().SetAutoSyncTransforms(false);
 }
 
 ToolSession::~ToolSession() {
@@ -33,9 +37,6 @@ ToolSession::~ToolSession() {
 
 int ToolSession::Fail(std::ostream& err, const std::string& message) const {
   err << "gempaint-board: " << message << "\n";
-  for (const LogLine& line : log_.Lines()) {
-    if (line.level == LogLevel::Error) err << "  " << line.text << "\n";
-  }
   return 1;
 }
 
@@ -48,8 +49,9 @@ ImageManager* ToolSession::LoadBoard(const std::filesystem::path& path, std::str
   ImageManager* board = loaded.root() ? loaded.root()->GetComponent<ImageManager>() : nullptr;
   if (!board || loaded.roots.size() != 1) {
     if (error)
-      *error = path.string() + " is not a board: it must hold one object tree whose root "
-                               "carries an ImageManager";
+      *error = path.string() +
+               " is not a board: it must hold one object tree whose root "
+               "carries an ImageManager";
     return nullptr;
   }
   return board;

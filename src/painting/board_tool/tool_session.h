@@ -1,6 +1,6 @@
 #pragma once
 // What every board tool command runs in: a content-editing engine (objects exist and
-// physics sees them, no component hooks run) and a capture of the engine log.
+// physics sees them, no component hooks run) whose log is echoed only when asked.
 #include <filesystem>
 #include <iosfwd>
 #include <memory>
@@ -21,8 +21,8 @@ class ToolSession {
   ToolSession& operator=(const ToolSession&) = delete;
 
   Engine& engine() { return *engine_; }
-  // Writes "gempaint-board: <message>" and the engine's error lines since the start of
-  // the command to err; returns 1, the exit code of bad input.
+  // Writes the one line "gempaint-board: <message>" to err and returns 1, the exit code
+  // of bad input. (--verbose shows the engine's own lines as they happen.)
   int Fail(std::ostream& err, const std::string& message) const;
 
   // Loads a stored board as a template. nullptr with a reason when the file cannot be
@@ -32,7 +32,6 @@ class ToolSession {
   bool SaveBoard(ImageManager& board, const std::filesystem::path& path, std::string* error);
 
  private:
-  LogCapture log_;
   std::unique_ptr<Engine> engine_;
 };
 

@@ -1,0 +1,155 @@
+#include "app/common/board_view.h"
+
+#include <algorithm>
+#include <cmath>
+#include <system_error>
+
+#include "flow/player_controller.h"
+#include "painting/image_manager.h"
+#include "platform/gestures.h"
+#include "platform/object_io.h"
+#include "platform/render.h"
+
+namespace gp::app {
+namespace {
+
+constexpr std::string_view kBoardExtension = ".json";
+
+bool UnderAny(const Transform& t, const std::vector<Transform*>& roots) {
+  return std::any_of(roots.begin(), roots.end(),
+                     [&](const Transform* root) { return &t == root || t.IsChildOf(*root); });
+}
+
+void AddCorners(WorldBox& box, const Mat4& model, const Vec3& low, const Vec3& high) {
+  for (int i = 0; i < 8; ++i) {
+    const Vec3 corner((i & 1) ? high.x : low.x, (i & 2) ? high.y : low.y, (i & 4) ? high.z : low.z);
+    box.Add(Vec3(model * Vec4(corner, 1)));
+  }
+}
+
+void CollectBounds(GameObject& object, const std::vector<Transform*>& skip, WorldBox& box) {
+  if (!object.activeInHierarchy() || UnderAny(object.transform(), skip)) return;
+  const Mat4& model = object.transform().localToWorldMatrix();
+  for (auto* renderer : object.GetComponents<MeshRenderer>()) {
+    if (!renderer->enabled() || !renderer->mesh) continue;
+    const Mesh& mesh = renderer->mesh->mesh();
+    AddCorners(box, model, mesh.BoundsMin(), mesh.BoundsMax());
+  }
+  for (auto* renderer : object.GetComponents<SpriteRenderer>()) {
+    if (!renderer->enabled() || !renderer->sprite) continue;
+    const Vec2 half = renderer->sprite->WorldSize() * 0.5f;
+    AddCorners(box, model, Vec3(-half, 0), Vec3(half, 0));
+  }
+  for (int i = 0; i < object.transform().childCount(); ++i)
+    CollectBounds(object.transform().GetChild(i).gameObject(), skip, box);
+}
+
+}  // namespace
+
+void WorldBox::Add(const Vec3& point) {
+  if (empty) {
+    min = max = point;
+    empty = false;
+    return;
+  }
+  min = glm::min(min, point);
+  max = glm::max(max, point);
+}
+
+std::vector<std::string> ListBoards(const std::filesystem::path& contentDir) {
+  std::vector<std::string> names;
+  const auto folder = contentDir / "boards";
+  std::error_code error;
+  for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
+       !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+    if (!it->is_regular_file(error) || it->path().extension() != kBoardExtension) continue;
+    auto relative = it->path().lexically_relative(folder);
+    relative.replace_extension();
+    names.push_back(relative.generic_string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::filesystem::path FindBoard(const std::filesystem::path& contentDir, const std::string& name,
+                                std::string* error) {
+  const auto names = ListBoards(contentDir);
+  if (names.empty()) {
+    if (error) *error = "there are no prepared boards in " + (contentDir / "boards").string();
+    return {};
+  }
+  const std::string& chosen = name.empty() ? names.front() : name;
+  if (std::find(names.begin(), names.end(), chosen) == names.end()) {
+    if (error) {
+      *error = "there is no board named \"" + name + "\"; the boards are:";
+      for (const auto& n : names) *error += " " + n;
+    }
+    return {};
+  }
+  return contentDir / "boards" / (chosen + std::string(kBoardExtension));
+}
+
+WorldBox BoardBounds(GameObject& root) {
+  std::vector<Transform*> sticks;
+  if (auto* board = root.GetComponent<ImageManager>()) {
+    for (const auto& stick : board->Sticks) {
+      if (stick) sticks.push_back(&stick->transform());
+    }
+  }
+  WorldBox box;
+  CollectBounds(root, sticks, box);
+  return box;
+}
+
+void FrameFromAbove(Camera& camera, const WorldBox& box, float margin) {
+  const Vec3 centre = box.empty ? Vec3(0) : (box.min + box.max) * 0.5f;
+  const Vec3 half = box.empty ? Vec3(1) : (box.max - box.min) * 0.5f;
+  Transform& t = camera.transform();
+  const float above = 20;
+  t.SetPosition(Vec3(centre.x, box.max.y + above, centre.z));
+  t.SetEulerAngles(Vec3(90, 0, 0));  // looking down, the world's +Z up the screen
+  camera.orthographic = true;
+  const float aspect = std::max(camera.aspect(), 1e-3f);
+  camera.orthographicSize = std::max({half.z, half.x / aspect, 0.5f}) * margin;
+  camera.nearClipPlane = 0.3f;
+  camera.farClipPlane = above + (box.max.y - box.min.y) + 100;
+}
+
+bool ShowBoard(Engine& engine, const std::filesystem::path& file, BoardView& view,
+               std::string* error) {
+  auto loaded = LoadObjectFile(engine, file, true);
+  if (!loaded.Ok() || !loaded.root()) {
+    if (error) *error = "cannot load the board " + file.string() + ": " + loaded.error;
+    return false;
+  }
+  // The board starts by asking the level controller for its first stick.
+  if (!PlayerController::Instance)
+    engine.CreateGameObject("PlayerController").AddComponent<PlayerController>();
+
+  GameObject& board = engine.Instantiate(*loaded.root());
+  board.name = loaded.root()->name;
+  for (GameObject* root : loaded.roots) engine.ReleaseTemplate(*root);
+
+  GameObject& cameraObject = engine.CreateGameObject("Main Camera");
+  cameraObject.tag = "MainCamera";
+  auto& camera = cameraObject.AddComponent<Camera>();
+  camera.cullingMask = LayerMask::kEverything;  // the numbers live on "Water"
+  camera.backgroundColor = Color{0.93f, 0.90f, 0.97f, 1};
+  const WorldBox box = BoardBounds(board);
+  FrameFromAbove(camera, box);
+
+  // Zoom from the whole board down to a few cubes; pan no further than the board.
+  const float framed = camera.orthographicSize;
+  CameraControls controls = AttachCameraControls(cameraObject, framed / 8, framed * 1.5f);
+  controls.constraint.minimum = Vec3(box.min.x, 0, box.min.z);
+  controls.constraint.maximum = Vec3(box.max.x, 0, box.max.z);
+  controls.constraint.constrainY = false;
+
+  view.board = &board;
+  view.camera = &camera;
+  const auto* manager = board.GetComponent<ImageManager>();
+  view.cubes = manager ? static_cast<int>(manager->AllCubes.size()) : 0;
+  return true;
+}
+
+}  // namespace gp::app

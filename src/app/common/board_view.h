@@ -1,0 +1,53 @@
+#pragma once
+// The board view of the game's main scene: a prepared board (content/boards/) copied
+// into the scene under an orthographic camera that looks straight down on it, framing
+// the whole board with its number labels shown, with pan and pinch zoom switched on.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/camera.h"
+#include "platform/engine.h"
+
+namespace gp::app {
+
+// The prepared boards under contentDir/boards, by name: the file path under boards/
+// without ".json" ("apple", "phone/heart"), sorted.
+std::vector<std::string> ListBoards(const std::filesystem::path& contentDir);
+
+// The file of the named board; an empty name picks the first. Only names that
+// ListBoards gives are accepted, so a name can never reach outside the folder.
+// Empty with the reason when there is no such board.
+std::filesystem::path FindBoard(const std::filesystem::path& contentDir, const std::string& name,
+                                std::string* error);
+
+struct WorldBox {
+  Vec3 min{0};
+  Vec3 max{0};
+  bool empty = true;
+  void Add(const Vec3& point);
+};
+
+// The world box of everything drawn under root (meshes and sprites of active objects),
+// leaving out the board's sticks.
+WorldBox BoardBounds(GameObject& root);
+
+// Puts the camera above the box looking down (+Z of the world at the top of the
+// screen) with an orthographic size that shows the whole box on a screen of the
+// camera's aspect, plus a small margin.
+void FrameFromAbove(Camera& camera, const WorldBox& box, float margin = 1.06f);
+
+struct BoardView {
+  GameObject* board = nullptr;
+  Camera* camera = nullptr;
+  int cubes = 0;
+};
+
+// Copies the board of `file` into the live scene with a stand-in level controller, a
+// main camera framing it (culling mask: everything, so the "Water" layer's numbers
+// show) and the camera controls. False with the reason when the file cannot be
+// loaded.
+bool ShowBoard(Engine& engine, const std::filesystem::path& file, BoardView& view,
+               std::string* error);
+
+}  // namespace gp::app

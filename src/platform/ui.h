@@ -1,0 +1,13 @@
+#pragma once
+// Interface controls: canvases and rectangles, images, text labels, buttons and
+// sliders, and their events. See each header for the rules it keeps:
+//   ui_layout.h    Canvas (screen scaling), RectTransform (anchors, pivot, size)
+//   ui_graphics.h  Image (sprite, override, tint, fill, preserve aspect, native size), Text
+//   ui_controls.h  Button (click, usable state, tints), Slider (range, whole numbers)
+//   ui_events.h    click and value events, persistent calls to named operations
+//   ui_service.h   the service that hit-tests and draws the canvases
+#include "platform/ui_controls.h"
+#include "platform/ui_events.h"
+#include "platform/ui_graphics.h"
+#include "platform/ui_layout.h"
+#include "platform/ui_service.h"

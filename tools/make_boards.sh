@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Regenerates the board content with the built board tool: the gem, block marker and
+# stick templates with the marker sprite, one prepared board per picture of
+# content/pictures/ (content/boards/<name>.json) and the phone-case boards
+# (content/boards/phone/<name>.json). The output is deterministic.
+#
+#   tools/make_boards.sh [TOOL [CONTENT_DIR]]
+#
+# TOOL is the gempaint-board executable (default: build/gempaint-board). CONTENT_DIR is
+# where everything is written (default: this repository's content/); the pictures are
+# always read from this repository's content/pictures/.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+tool=${1:-$root/build/gempaint-board}
+content=${2:-$root/content}
+pictures=$root/content/pictures
+phone_cases=(heart star flower)
+
+if [ ! -x "$tool" ]; then
+  echo "make_boards.sh: no board tool at $tool (build the gempaint-board target first)" >&2
+  exit 1
+fi
+
+"$tool" make-templates --content "$content"
+mkdir -p "$content/boards/phone"
+for picture in "$pictures"/*.png; do
+  name=$(basename "$picture" .png)
+  "$tool" prepare "$picture" -o "$content/boards/$name.json" --name "${name^}" --content "$content"
+done
+for name in "${phone_cases[@]}"; do
+  "$tool" prepare "$pictures/$name.png" --phone-case -o "$content/boards/phone/$name.json" \
+    --name "${name^}" --content "$content"
+done
