@@ -17,6 +17,21 @@ const std::function<void()>* OperationList::Find(std::string_view name) const {
   return nullptr;
 }
 
+namespace {
+class ReferenceProbe final : public FieldVisitor {
+ public:
+  bool found = false;
+  void Reference(std::string_view, RefAccess&) override { found = true; }
+  void List(std::string_view, ListAccess&) override { found = true; }
+};
+}  // namespace
+
+bool ProbeReferences(const Component& component) {
+  ReferenceProbe probe;
+  const_cast<Component&>(component).Fields(probe);  // the probe only looks
+  return probe.found;
+}
+
 Component::Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
 
 Transform& Component::transform() const { return gameObject_->transform(); }

@@ -22,6 +22,7 @@ class GameObject;
 class Transform;
 class Collider;
 class Engine;
+class Component;
 
 // The operations a component offers to delayed and repeating calls by name.
 class OperationList {
@@ -36,7 +37,12 @@ class OperationList {
 enum HookBits : std::uint32_t {
   kHookUpdate = 1u << 0,
   kHookLateUpdate = 1u << 1,
+  kHookStart = 1u << 2,
 };
+
+// Whether a component's field list has a reference, a list or a record (which may hold
+// references); asked once per component type.
+bool ProbeReferences(const Component& component);
 
 class Component : public Object {
  public:
@@ -49,6 +55,8 @@ class Component : public Object {
   virtual std::shared_ptr<Component> Clone() const = 0;
   virtual std::uint32_t HookMask() const = 0;
   virtual void Fields(FieldVisitor&) {}
+  // False when the type's fields can hold no reference (copies then skip re-pointing).
+  virtual bool MayHoldReferences() const = 0;
   virtual void Operations(OperationList&) {}
   // Called when the component joins the live scene, before the services hear of it:
   // engine-level components create the service that serves them here.
@@ -117,6 +125,7 @@ constexpr std::uint32_t HookMaskOf() {
   if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) mask |= kHookUpdate;
   if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)
     mask |= kHookLateUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::Start), void (Component::*)()>) mask |= kHookStart;
   return mask;
 }
 
@@ -128,6 +137,10 @@ constexpr std::uint32_t HookMaskOf() {
     return std::make_shared<T>(*this);                                                  \
   }                                                                                     \
   std::uint32_t HookMask() const override { return ::gp::HookMaskOf<T>(); }             \
+  bool MayHoldReferences() const override {                                             \
+    static const bool holds = ::gp::ProbeReferences(*this);                             \
+    return holds;                                                                       \
+  }                                                                                     \
                                                                                         \
  private:
 

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "platform/copy_map.h"
 #include "platform/engine_internal.h"
 #include "platform/settings.h"
 
@@ -27,22 +28,27 @@ std::filesystem::path DefaultDataDir() {
 // Re-points references that name an object of the copied tree at its copy.
 class RemapVisitor final : public FieldVisitor {
  public:
-  explicit RemapVisitor(const std::unordered_map<const Object*, std::shared_ptr<Object>>& map)
-      : map_(map) {}
+  explicit RemapVisitor(const CopyMap& map) : map_(map) {}
   void Reference(std::string_view, RefAccess& ref) override {
-    if (auto it = map_.find(ref.Target()); it != map_.end()) ref.Assign(it->second);
+    if (Object* copy = map_.Find(ref.Target())) ref.Assign(copy->shared_from_this());
   }
 
  private:
-  const std::unordered_map<const Object*, std::shared_ptr<Object>>& map_;
+  const CopyMap& map_;
 };
 
-void CollectPreorder(GameObject& object, std::vector<GameObject*>& out) {
-  out.push_back(&object);
-  for (int i = 0; i < object.transform().childCount(); ++i)
-    CollectPreorder(object.transform().GetChild(i).gameObject(), out);
-}
 }  // namespace
+
+std::size_t Engine::CountForCopy(const GameObject& object) {
+  std::size_t count = 1 + object.components_.size();
+  for (const auto& child : object.transform_.children_) count += CountForCopy(*child);
+  return count;
+}
+
+void Engine::CollectPreorder(GameObject& object, std::vector<GameObject*>& out) {
+  out.push_back(&object);
+  for (const auto& child : object.transform_.children_) CollectPreorder(*child, out);
+}
 
 SteadyClock::SteadyClock()
     : startNanoseconds_(std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -129,11 +135,9 @@ void Engine::ReleaseTemplate(GameObject& templateRoot) {
   templates_.erase(std::remove(templates_.begin(), templates_.end(), self), templates_.end());
 }
 
-std::shared_ptr<GameObject> Engine::CloneTree(
-    GameObject& source, bool isTemplate,
-    std::unordered_map<const Object*, std::shared_ptr<Object>>& map) {
+std::shared_ptr<GameObject> Engine::CloneTree(GameObject& source, bool isTemplate, CopyMap& map) {
   auto copy = std::make_shared<GameObject>(*this, source.name, isTemplate);
-  map[&source] = copy;
+  map.Insert(&source, copy.get());
   copy->tag = source.tag;
   copy->layer_ = source.layer_;
   copy->activeSelf_ = source.activeSelf_;
@@ -146,7 +150,7 @@ std::shared_ptr<GameObject> Engine::CloneTree(
     if (component->IsDestroyed()) continue;
     auto clone = component->Clone();
     clone->gameObject_ = copy.get();
-    map[component.get()] = clone;
+    map.Insert(component.get(), clone.get());
     copy->components_.push_back(std::move(clone));
   }
   copy->transform_.children_.reserve(source.transform_.children_.size());
@@ -170,8 +174,9 @@ std::vector<GameObject*> Engine::InstantiateScene(const std::vector<GameObject*>
 std::vector<GameObject*> Engine::InstantiateTrees(const std::vector<GameObject*>& originals,
                                                   Transform* parent, bool keepNames) {
   const bool isTemplate = parent ? parent->gameObject().isTemplate() : false;
-  std::unordered_map<const Object*, std::shared_ptr<Object>> map;
-  map.reserve(64);
+  std::size_t expected = 0;
+  for (GameObject* original : originals) expected += CountForCopy(*original);
+  CopyMap map(expected);
   std::vector<std::shared_ptr<GameObject>> copies;
   for (GameObject* original : originals) {
     copies.push_back(CloneTree(*original, isTemplate, map));
@@ -180,9 +185,12 @@ std::vector<GameObject*> Engine::InstantiateTrees(const std::vector<GameObject*>
 
   RemapVisitor remap(map);
   std::vector<GameObject*> objects;
+  objects.reserve(expected);
   for (auto& copy : copies) CollectPreorder(*copy, objects);
   for (GameObject* object : objects) {
-    for (auto& component : object->components_) component->Fields(remap);
+    for (auto& component : object->components_) {
+      if (component->MayHoldReferences()) component->Fields(remap);
+    }
   }
 
   const bool parentActive = parent ? parent->gameObject().activeInHierarchy() : true;
@@ -208,12 +216,9 @@ std::vector<GameObject*> Engine::InstantiateTrees(const std::vector<GameObject*>
     for (GameObject* object : objects) {
       for (auto& component : object->components_) RegisterComponent(*component);
     }
-    std::vector<Ref<GameObject>> order;
-    order.reserve(objects.size());
-    for (GameObject* object : objects) order.emplace_back(object);
-    for (auto& ref : order) {
-      if (GameObject* object = ref.Get(); object && object->activeInHierarchy_)
-        ActivateTree(*object);
+    // Raw pointers are safe here: destruction is deferred to the end of the frame.
+    for (GameObject* object : objects) {
+      if (!object->IsDestroyed() && object->activeInHierarchy_) ActivateTree(*object);
     }
   }
   return result;
@@ -258,7 +263,12 @@ void Engine::NotifyEnabled(Component& component) {
   component.enableNotified_ = true;
   if (editMode()) return;
   component.OnEnable();
-  if (!component.started_) pendingStart_.emplace_back(&component);
+  if (component.started_) return;
+  if (component.HookMask() == 0) {
+    component.started_ = true;  // nothing to start and nothing to update
+  } else {
+    pendingStart_.emplace_back(&component);
+  }
 }
 
 void Engine::NotifyDisabled(Component& component) {

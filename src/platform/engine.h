@@ -29,6 +29,7 @@
 namespace gp {
 
 class SettingsStore;
+class CopyMap;
 
 // The steps of one frame, in order. Services hook the ones they serve.
 enum class FramePhase {
@@ -260,8 +261,9 @@ class Engine {
   bool ResumeRoutine(RunningRoutine& routine);
   std::vector<GameObject*> InstantiateTrees(const std::vector<GameObject*>& originals,
                                            Transform* parent, bool keepNames);
-  std::shared_ptr<GameObject> CloneTree(GameObject& source, bool isTemplate,
-                                        std::unordered_map<const Object*, std::shared_ptr<Object>>& map);
+  std::shared_ptr<GameObject> CloneTree(GameObject& source, bool isTemplate, CopyMap& map);
+  static std::size_t CountForCopy(const GameObject& object);
+  static void CollectPreorder(GameObject& object, std::vector<GameObject*>& out);
 
   EngineConfig config_;
   std::unique_ptr<Clock> clock_;

@@ -55,7 +55,7 @@ void Engine::RunPhase(FramePhase phase) {
 
 void Engine::RegisterComponent(Component& component) {
   component.EnsureServices(*this);
-  if (const std::uint32_t hooks = component.HookMask(); hooks != 0)
+  if (const std::uint32_t hooks = component.HookMask() & (kHookUpdate | kHookLateUpdate))
     updatables_.emplace_back(&component, hooks);
   for (std::size_t i = 0; i < serviceOrder_.size(); ++i)
     serviceOrder_[i]->OnComponentAdded(component);
@@ -63,7 +63,7 @@ void Engine::RegisterComponent(Component& component) {
 }
 
 void Engine::UnregisterComponent(Component& component) {
-  if (component.HookMask() != 0) {
+  if (component.HookMask() & (kHookUpdate | kHookLateUpdate)) {
     for (auto& entry : updatables_) {
       if (entry.first == &component) entry.first = nullptr;
     }

@@ -21,7 +21,9 @@ void Collider::EnsureServices(Engine& engine) { engine.Service<PhysicsService>()
 void PhysicsService::OnComponentAdded(Component& component) {
   if (auto* collider = dynamic_cast<Collider*>(&component); collider && !*collider->registered_) {
     *collider->registered_ = true;
-    colliders_.push_back(collider);
+    // A new collider may take the memory of a removed one still listed: then that entry
+    // now stands for the newcomer.
+    if (removed_.erase(collider) == 0) colliders_.push_back(collider);
     fresh_.push_back(collider);
     syncedChange_ = 0;
   }
@@ -30,8 +32,9 @@ void PhysicsService::OnComponentAdded(Component& component) {
 void PhysicsService::OnComponentRemoved(Component& component) {
   auto* collider = dynamic_cast<Collider*>(&component);
   if (!collider) return;
-  colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), collider), colliders_.end());
-  fresh_.erase(std::remove(fresh_.begin(), fresh_.end(), collider), fresh_.end());
+  // Taken out of the lists lazily: erasing one by one would make tearing down a big
+  // board quadratic.
+  removed_.insert(collider);
   *collider->registered_ = false;
   if (*collider->body_) {
     byBody_.erase(*collider->body_);
@@ -73,7 +76,16 @@ void PhysicsService::SyncCollider(Collider& collider) {
   *collider.syncedState_ = state;
 }
 
+void PhysicsService::DropRemoved() {
+  if (removed_.empty()) return;
+  auto gone = [this](Collider* c) { return removed_.count(c) > 0; };
+  colliders_.erase(std::remove_if(colliders_.begin(), colliders_.end(), gone), colliders_.end());
+  fresh_.erase(std::remove_if(fresh_.begin(), fresh_.end(), gone), fresh_.end());
+  removed_.clear();
+}
+
 void PhysicsService::Sync() {
+  DropRemoved();
   if (syncedChange_ == engine_.ChangeCounter()) return;
   for (Collider* collider : colliders_) SyncCollider(*collider);
   fresh_.clear();
@@ -85,6 +97,7 @@ bool PhysicsService::Raycast(const Ray& ray, RaycastHit* hit, float maxDistance,
   if (autoSync_) {
     Sync();
   } else {
+    DropRemoved();
     for (Collider* collider : fresh_) SyncCollider(*collider);
     fresh_.clear();
   }

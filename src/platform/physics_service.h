@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/physics.h"
@@ -36,11 +37,13 @@ class PhysicsService final : public EngineService {
  private:
   void SyncCollider(Collider& collider);
   void DispatchTriggers();
+  void DropRemoved();
 
   Engine& engine_;
   std::unique_ptr<PhysicsWorld> world_;
   std::vector<Collider*> colliders_;
-  std::vector<Collider*> fresh_;  // added since the last sync
+  std::vector<Collider*> fresh_;
+  std::unordered_set<const Collider*> removed_;  // still listed above until DropRemoved  // added since the last sync
   bool autoSync_ = true;
   std::unordered_map<std::uint32_t, Collider*> byBody_;
   std::uint64_t syncedChange_ = 0;

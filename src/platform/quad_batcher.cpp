@@ -31,11 +31,14 @@ void QuadBatcher::Merge(const Mat4& view, std::vector<DrawItem>& items) {
   if (candidates_.size() >= minimumGroup_) {
     // Groups together, each one back to front (as the renderer orders see-through
     // items), then in list order.
-    std::sort(candidates_.begin(), candidates_.end(), [](const Candidate& a, const Candidate& b) {
+    const auto order = [](const Candidate& a, const Candidate& b) {
       if (a.key != b.key) return a.key < b.key;
       if (a.depth != b.depth) return a.depth > b.depth;
       return a.index < b.index;
-    });
+    };
+    // A steady board comes in order already (one group, all at one depth).
+    if (!std::is_sorted(candidates_.begin(), candidates_.end(), order))
+      std::sort(candidates_.begin(), candidates_.end(), order);
     merged_.assign(items.size(), 0);
     std::vector<DrawItem> built;
     for (std::size_t first = 0; first < candidates_.size();) {
