@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/common/cli.h"
+#include "app/common/board_preview.h"
 #include "painting/board_tool/board_commands.h"
 
 namespace {
@@ -65,9 +66,12 @@ const std::map<std::string, Command>& Commands() {
         "prints the board's name, cube count, ad interval and groups as one JSON object", kCommon,
         1}},
       {"reveal",
-       {"gempaint-board reveal BOARD.json -o OUT.json [options]",
-        "stores a preview of the board with every gem shown and every marker hidden",
-        WithCommon({{"-o", "OUT.json", "where to store the preview (required)"}}), 1}},
+       {"gempaint-board reveal BOARD.json -o PREVIEW.png [--size WxH] [options]",
+        "runs the board reveal (every gem shown, every marker hidden) and draws the revealed "
+        "board from above into a PNG; with -o OUT.json it stores the revealed board instead",
+        WithCommon({{"-o", "PREVIEW.png", "where to write the preview (required)"},
+                    {"--size", "WxH", "size of the picture in pixels (default 1080x1920)"}}),
+        1}},
       {"make-templates",
        {"gempaint-board make-templates [--content DIR]",
         "writes the gem, block marker and stick templates and the marker sprite", kCommon, 0}},
@@ -100,6 +104,19 @@ bool ReadOption(const ParsedOptions& parsed, const std::string& name, T& value,
   if (parse(*text, value, &why)) return true;
   error = "option " + name + ": " + why;
   return false;
+}
+
+bool ParseSize(const std::string& text, int& width, int& height) {
+  const auto x = text.find('x');
+  if (x == std::string::npos) return false;
+  std::int64_t w = 0, h = 0;
+  if (!gp::board::ParseWhole(text.substr(0, x), w, nullptr) ||
+      !gp::board::ParseWhole(text.substr(x + 1), h, nullptr))
+    return false;
+  if (w < 16 || h < 16 || w > 8192 || h > 8192) return false;
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  return true;
 }
 
 int Run(int argc, char** argv) {
@@ -177,9 +194,22 @@ int Run(int argc, char** argv) {
     return gp::board::SuggestMerges(parsed.positional[0], distance, settings, std::cout, std::cerr);
   }
   if (name == "info") return gp::board::Info(parsed.positional[0], settings, std::cout, std::cerr);
-  if (name == "reveal")
-    return gp::board::Reveal(parsed.positional[0], *parsed.Get("-o"), settings, std::cout,
-                             std::cerr);
+  if (name == "reveal") {
+    const std::filesystem::path output = *parsed.Get("-o");
+    if (output.extension() != ".png") {
+      if (parsed.Has("--size")) return UsageError(name, "option --size: only for a .png preview");
+      return gp::board::Reveal(parsed.positional[0], output, settings, std::cout, std::cerr);
+    }
+    gp::app::PreviewRequest request;
+    request.board = parsed.positional[0];
+    request.output = output;
+    if (auto size = parsed.Get("--size")) {
+      if (!ParseSize(*size, request.width, request.height))
+        return UsageError(name, "option --size: expected WxH with each side 16 to 8192, not '" +
+                                    *size + "'");
+    }
+    return gp::app::RevealPreview(request, settings, std::cout, std::cerr);
+  }
   return gp::board::MakeTemplates(settings, std::cout, std::cerr);
 }
 
