@@ -4,12 +4,14 @@
 // waiting for the GL to finish).
 //
 // The board is laid out as the board tool prepares one: a picture surface with a
-// 64 x 64 picture, a backing plane, and per cell a block with its marker sprite, its
-// number label on the "Water" layer and its hidden gem. The "WithCubeMeshes" runs
-// also give every block a lit cube mesh of its own (a heavier board than the prepared
-// ones).
+// 64 x 64 picture, a backing plane, and per cell a block (with its disabled collision
+// box) with its marker sprite, its number label on the "Water" layer and its hidden
+// gem; a stick with a trigger tip moves over the board every frame, as under the
+// player's finger. The "WithCubeMeshes" runs also give every block a lit cube mesh of
+// its own (a heavier board than the prepared ones).
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -45,6 +47,19 @@ MeshRenderer& AddMesh(GameObject& object, const char* mesh, std::shared_ptr<Mate
   return renderer;
 }
 
+// Moves its object round a circle over the board, one step per frame.
+class CircleMover : public Component {
+  GP_COMPONENT(CircleMover)
+ public:
+  void Update() override {
+    angle_ += 0.02f;
+    transform().SetPosition(Vec3(std::cos(angle_) * 20, 1.5f, std::sin(angle_) * 20));
+  }
+
+ private:
+  float angle_ = 0;
+};
+
 struct BoardScene {
   std::unique_ptr<Engine> engine;
   RenderService* render = nullptr;
@@ -67,11 +82,13 @@ struct BoardScene {
 
   void Build(bool cubeMeshes) {
     Engine& e = *engine;
-    const Color palette[] = {{0.9f, 0.2f, 0.2f, 1}, {0.2f, 0.6f, 0.9f, 1}, {0.3f, 0.8f, 0.3f, 1},
-                             {0.95f, 0.8f, 0.2f, 1}, {0.7f, 0.3f, 0.8f, 1}, {0.95f, 0.95f, 0.95f, 1}};
+    const Color palette[] = {{0.9f, 0.2f, 0.2f, 1}, {0.2f, 0.6f, 0.9f, 1},
+                             {0.3f, 0.8f, 0.3f, 1}, {0.95f, 0.8f, 0.2f, 1},
+                             {0.7f, 0.3f, 0.8f, 1}, {0.95f, 0.95f, 0.95f, 1}};
     auto picture = std::make_shared<Texture>(kGrid, kGrid);
     for (int y = 0; y < kGrid; ++y) {
-      for (int x = 0; x < kGrid; ++x) picture->SetPixel(x, y, palette[(x / 8 + y / 8) % 6]);
+      for (int x = 0; x < kGrid; ++x)
+        picture->SetPixel(x, y, palette[(x / 8 + y / 8) % 6]);
     }
     auto markerPicture = std::make_shared<Texture>(32, 32, Rgba8{255, 255, 255, 80});
     auto marker = std::make_shared<Sprite>();
@@ -86,7 +103,8 @@ struct BoardScene {
     surface.transform().SetLocalScale(Vec3(kGrid, 0.02f, kGrid));
     AddMesh(surface, "Cube", MakeMaterial(ShadingModel::Unlit, Color::White(), picture));
     GameObject& plane = root.CreateChild("Plane");
-    plane.transform().SetLocalPose(Vec3(0, -0.02f, 0), Quat(1, 0, 0, 0), Vec3(kGrid + 1, 0.01f, kGrid + 1));
+    plane.transform().SetLocalPose(Vec3(0, -0.02f, 0), Quat(1, 0, 0, 0),
+                                   Vec3(kGrid + 1, 0.01f, kGrid + 1));
     AddMesh(plane, "Cube", MakeMaterial(ShadingModel::Lit, Color{0.96f, 0.96f, 0.98f, 1}));
     GameObject& blocks = root.CreateChild("Blocks");
     const int water = LayerMask::NameToLayer("Water");
@@ -95,12 +113,14 @@ struct BoardScene {
         const int group = (column / 8 + row / 8) % 6;
         GameObject& cube = blocks.CreateChild("Cube");
         cube.tag = "Respawn";
-        cube.transform().SetLocalPosition(Vec3(column + 0.5f - kGrid / 2.0f, 0.5f, row + 0.5f - kGrid / 2.0f));
+        cube.transform().SetLocalPosition(
+            Vec3(column + 0.5f - kGrid / 2.0f, 0.5f, row + 0.5f - kGrid / 2.0f));
         cube.AddComponent<BoxCollider>().SetEnabled(false);
         if (cubeMeshes) AddMesh(cube, "Cube", cubeMaterial);
 
         GameObject& markerRoot = cube.CreateChild("BlockMarker");
-        markerRoot.transform().SetLocalPose(Vec3(0, 0.51f, 0), EulerToQuat(Vec3(90, 0, 0)), Vec3(1));
+        markerRoot.transform().SetLocalPose(Vec3(0, 0.51f, 0), EulerToQuat(Vec3(90, 0, 0)),
+                                            Vec3(1));
         GameObject& holder = markerRoot.CreateChild("Holder");
         GameObject& markerObject = holder.CreateChild("Marker");
         auto& sprite = markerObject.AddComponent<SpriteRenderer>();
@@ -120,6 +140,18 @@ struct BoardScene {
         gem.SetActive(false);
       }
     }
+    GameObject& stick = e.CreateGameObject("Stick");
+    GameObject& body = stick.CreateChild("Body");
+    body.transform().SetLocalPose(Vec3(0, 0.4f, 0.4f), Quat(1, 0, 0, 0), Vec3(0.2f, 2.4f, 0.2f));
+    AddMesh(body, "Cube", MakeMaterial(ShadingModel::Lit, Color{0.95f, 0.7f, 0.25f, 1}));
+    GameObject& tip = stick.CreateChild("Tip");
+    tip.SetLayer(LayerMask::kIgnoreRaycast);
+    tip.transform().SetLocalPosition(Vec3(0, -1.2f, 0.4f));
+    auto& box = tip.AddComponent<BoxCollider>();
+    box.isTrigger = true;
+    box.size = Vec3(0.4f, 0.8f, 0.4f);
+    stick.AddComponent<CircleMover>();
+
     GameObject& cameraObject = e.CreateGameObject("Main Camera");
     cameraObject.tag = "MainCamera";
     cameraObject.transform().SetPosition(Vec3(0, 30, 0));
@@ -138,11 +170,12 @@ void Counters(benchmark::State& state, const RenderService& render) {
   state.counters["draw_calls"] = render.lastFrameStats().drawCalls;
 }
 
-// An engine step with nothing drawn: input, updates, routines, tweens, physics, late
-// updates.
+// An engine step with nothing drawn: input, updates (the stick moves), routines,
+// tweens, physics (the moved tip against the board's boxes), late updates.
 void BM_FrameUpdate(benchmark::State& state) {
   BoardScene scene(state.range(0) != 0);
-  for (auto _ : state) scene.engine->Step();
+  for (auto _ : state)
+    scene.engine->Step();
 }
 
 // The draw lists alone: what the cameras see, as draw items (no GL).
@@ -172,6 +205,21 @@ void BM_FrameDraw(benchmark::State& state) {
   state.SetLabel(scene.render->DisplayDescription());
 }
 
+// The same drawn item by item (no merging of markers and labels), for comparison.
+void BM_FrameDrawUnmerged(benchmark::State& state) {
+  BoardScene scene(state.range(0) != 0);
+  DisplaySettings settings;
+  settings.mergeSmallItems = false;
+  RenderService::Configure(*scene.engine, settings);
+  scene.render->DrawFrame();
+  scene.render->FinishDrawing();
+  for (auto _ : state) {
+    scene.render->DrawFrame();
+    scene.render->FinishDrawing();
+  }
+  Counters(state, *scene.render);
+}
+
 // A whole frame as the headless game runs it when it draws every frame.
 void BM_WholeFrame(benchmark::State& state) {
   BoardScene scene(state.range(0) != 0);
@@ -194,6 +242,7 @@ void Boards(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_FrameUpdate)->Apply(Boards);
 BENCHMARK(BM_FrameDrawList)->Apply(Boards);
 BENCHMARK(BM_FrameDraw)->Apply(Boards)->MinTime(3.0);
+BENCHMARK(BM_FrameDrawUnmerged)->Apply(Boards)->MinTime(3.0);
 BENCHMARK(BM_WholeFrame)->Apply(Boards)->MinTime(3.0);
 
 }  // namespace

@@ -41,8 +41,9 @@ void ParticleBurst::Update() {
     p.position += p.velocity * dt;
   }
   const float end = lifetime;
-  live.erase(std::remove_if(live.begin(), live.end(), [end](const Particle& p) { return p.age >= end; }),
-             live.end());
+  live.erase(
+      std::remove_if(live.begin(), live.end(), [end](const Particle& p) { return p.age >= end; }),
+      live.end());
 }
 
 void ParticleBurst::Play() {
@@ -70,7 +71,9 @@ void ParticleBurst::Play() {
   }
 }
 
-void ParticleBurst::Stop() { particles_->clear(); }
+void ParticleBurst::Stop() {
+  particles_->clear();
+}
 
 Color ParticleBurst::ColorOf(const Particle& particle) const {
   Color c = particle.color;

@@ -31,8 +31,8 @@ class ParticleBurst : public Component {
   float spreadAngle = 45;       // half-angle of the cone around the axis, degrees (180: all ways)
   std::vector<Color> colors = {Color{1, 0.25f, 0.3f, 1}, Color{1, 0.85f, 0.2f, 1},
                                Color{0.3f, 0.8f, 1, 1}, Color{0.5f, 1, 0.4f, 1}};
-  Vec3 gravity{0, -9.81f, 0};   // world units per second squared
-  float size = 0.2f;            // world size of a square
+  Vec3 gravity{0, -9.81f, 0};  // world units per second squared
+  float size = 0.2f;           // world size of a square
   bool playOnStart = false;
   std::shared_ptr<Texture> texture;  // drawn on each square; none: plain colour
   std::int32_t randomSeed = 0;       // 0: a seed of its own per component

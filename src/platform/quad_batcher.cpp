@@ -22,12 +22,13 @@ void QuadBatcher::Merge(const Mat4& view, std::vector<DrawItem>& items) {
     const DrawItem& item = items[i];
     if (!Mergeable(item)) continue;
     const bool textured = !item.texture.Empty();
-    candidates_.push_back({Key(item.sortOrder, textured ? item.texture.id : 0,
-                               textured ? item.texture.version : 0, item.tint.r, item.tint.g,
-                               item.tint.b, item.tint.a),
-                           (view * item.model[3]).z, static_cast<std::uint32_t>(i)});
+    candidates_.push_back(
+        {Key(item.sortOrder, textured ? item.texture.id : 0, textured ? item.texture.version : 0,
+             item.tint.r, item.tint.g, item.tint.b, item.tint.a),
+         (view * item.model[3]).z, static_cast<std::uint32_t>(i)});
   }
-  for (auto& [key, group] : groups_) group.used = false;
+  for (auto& [key, group] : groups_)
+    group.used = false;
   if (candidates_.size() >= minimumGroup_) {
     // Groups together, each one back to front (as the renderer orders see-through
     // items), then in list order.
@@ -40,16 +41,18 @@ void QuadBatcher::Merge(const Mat4& view, std::vector<DrawItem>& items) {
     if (!std::is_sorted(candidates_.begin(), candidates_.end(), order))
       std::sort(candidates_.begin(), candidates_.end(), order);
     merged_.assign(items.size(), 0);
-    std::vector<DrawItem> built;
+    built_.clear();
     for (std::size_t first = 0; first < candidates_.size();) {
       std::size_t last = first + 1;
-      while (last < candidates_.size() && candidates_[last].key == candidates_[first].key) ++last;
+      while (last < candidates_.size() && candidates_[last].key == candidates_[first].key)
+        ++last;
       if (last - first >= minimumGroup_) {
         Group& group = groups_[candidates_[first].key];
         group.used = true;
-        built.emplace_back();
-        Build(group, &candidates_[first], &candidates_[last], items, built.back());
-        for (std::size_t c = first; c < last; ++c) merged_[candidates_[c].index] = 1;
+        built_.emplace_back();
+        Build(group, &candidates_[first], &candidates_[last], items, built_.back());
+        for (std::size_t c = first; c < last; ++c)
+          merged_[candidates_[c].index] = 1;
         ++mergedGroups_;
         mergedItems_ += last - first;
       }
@@ -60,7 +63,7 @@ void QuadBatcher::Merge(const Mat4& view, std::vector<DrawItem>& items) {
       for (std::size_t i = 0; i < items.size(); ++i) {
         if (!merged_[i]) kept_.push_back(items[i]);
       }
-      kept_.insert(kept_.end(), built.begin(), built.end());
+      kept_.insert(kept_.end(), built_.begin(), built_.end());
       items.swap(kept_);
     }
   }
@@ -89,7 +92,8 @@ void QuadBatcher::Build(Group& group, const Candidate* first, const Candidate* l
     // Unlit shading does not look at normals; they are kept as the mesh has them.
     normals_.insert(normals_.end(), mesh.Normals().begin(), mesh.Normals().end());
     uvs_.insert(uvs_.end(), mesh.Uvs().begin(), mesh.Uvs().end());
-    for (std::uint32_t index : mesh.Indices()) indices_.push_back(base + index);
+    for (std::uint32_t index : mesh.Indices())
+      indices_.push_back(base + index);
   }
   Mesh& mesh = *group.mesh;
   if (mesh.Positions() != positions_ || mesh.Uvs() != uvs_ || mesh.Indices() != indices_) {

@@ -52,6 +52,7 @@ class QuadBatcher {
   std::vector<Candidate> candidates_;
   std::vector<std::uint8_t> merged_;
   std::vector<DrawItem> kept_;
+  std::vector<DrawItem> built_;
   std::map<Key, Group> groups_;
   std::vector<Vec3> positions_, normals_;
   std::vector<Vec2> uvs_;

@@ -13,10 +13,18 @@
 
 namespace gp {
 
-void Camera::EnsureServices(Engine& engine) { engine.Service<RenderService>(); }
-void Renderer::EnsureServices(Engine& engine) { engine.Service<RenderService>(); }
-void TextLabel::EnsureServices(Engine& engine) { engine.Service<RenderService>(); }
-void ParticleBurst::EnsureServices(Engine& engine) { engine.Service<RenderService>(); }
+void Camera::EnsureServices(Engine& engine) {
+  engine.Service<RenderService>();
+}
+void Renderer::EnsureServices(Engine& engine) {
+  engine.Service<RenderService>();
+}
+void TextLabel::EnsureServices(Engine& engine) {
+  engine.Service<RenderService>();
+}
+void ParticleBurst::EnsureServices(Engine& engine) {
+  engine.Service<RenderService>();
+}
 
 namespace {
 
@@ -38,10 +46,15 @@ RenderService::RenderService(Engine& engine)
     : engine_(engine),
       collector_(std::make_unique<SceneCollector>()),
       drawList_(std::make_unique<SceneDrawList>()) {
-  engine.VisitLiveComponents([this](Component& c) { OnComponentAdded(c); });
+  engine.VisitLiveComponents([this](Component& c) {
+    collector_->Add(c);
+    seeded_.insert(&c);
+  });
 }
 
-RenderService::~RenderService() { CloseDisplay(); }
+RenderService::~RenderService() {
+  CloseDisplay();
+}
 
 RenderService& RenderService::Configure(Engine& engine, const DisplaySettings& settings) {
   RenderService& service = engine.Service<RenderService>();
@@ -75,7 +88,9 @@ bool RenderService::EnsureDisplay() {
   return true;
 }
 
-bool RenderService::OpenDisplay() { return EnsureDisplay(); }
+bool RenderService::OpenDisplay() {
+  return EnsureDisplay();
+}
 
 std::string RenderService::DisplayDescription() const {
   return display_ ? display_->Description() : std::string();
@@ -90,11 +105,26 @@ void RenderService::RemoveOverlay(OverlayDrawer& drawer) {
   overlays_.erase(std::remove(overlays_.begin(), overlays_.end(), &drawer), overlays_.end());
 }
 
-bool RenderService::quitRequested() const { return display_ && display_->quitRequested(); }
+bool RenderService::quitRequested() const {
+  return display_ && display_->quitRequested();
+}
 
-void RenderService::OnComponentAdded(Component& component) { collector_->Add(component); }
+void RenderService::OnComponentAdded(Component& component) {
+  if (!seeded_.empty() && seeded_.erase(&component) != 0) return;
+  collector_->Add(component);
+}
 
-void RenderService::OnComponentRemoved(Component& component) { collector_->Remove(component); }
+std::size_t RenderService::TrackedCameras() const {
+  return collector_->CameraCount();
+}
+std::size_t RenderService::TrackedDrawables() const {
+  return collector_->DrawableCount();
+}
+
+void RenderService::OnComponentRemoved(Component& component) {
+  seeded_.erase(&component);
+  collector_->Remove(component);
+}
 
 void RenderService::OnPhase(FramePhase phase) {
   switch (phase) {
@@ -109,8 +139,11 @@ void RenderService::OnPhase(FramePhase phase) {
     case FramePhase::Present:
       if (drawnSincePresent_ && display_) display_->Present();
       drawnSincePresent_ = false;
-      // Components destroyed this frame are released after this phase.
+      // Components destroyed this frame are released after this phase (and new ones
+      // may take their addresses): every announcement of the scene found when the
+      // service was made has come by now.
       collector_->Compact();
+      seeded_.clear();
       break;
     default:
       break;
@@ -153,10 +186,12 @@ void RenderService::DrawFrame() {
   }
 
   overlayLists_.clear();
-  const std::vector<OverlayDrawer*> drawers = overlays_;  // a drawer may remove itself
-  for (OverlayDrawer* drawer : drawers) {
-    if (std::find(overlays_.begin(), overlays_.end(), drawer) != overlays_.end())
-      drawer->BuildOverlays(width, height, overlayLists_);
+  if (!overlays_.empty()) {
+    const std::vector<OverlayDrawer*> drawers = overlays_;  // a drawer may remove itself
+    for (OverlayDrawer* drawer : drawers) {
+      if (std::find(overlays_.begin(), overlays_.end(), drawer) != overlays_.end())
+        drawer->BuildOverlays(width, height, overlayLists_);
+    }
   }
   for (const OverlayDrawList& list : overlayLists_) {
     renderer->Draw(list.view, list.items, list.texts, width, height);
@@ -185,6 +220,8 @@ std::shared_ptr<Texture> RenderService::ReadScreen() {
   return screen;
 }
 
-std::shared_ptr<Texture> ReadScreen() { return Engine::Current().Service<RenderService>().ReadScreen(); }
+std::shared_ptr<Texture> ReadScreen() {
+  return Engine::Current().Service<RenderService>().ReadScreen();
+}
 
 }  // namespace gp

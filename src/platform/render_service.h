@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/engine.h"
@@ -92,6 +93,9 @@ class RenderService final : public EngineService {
   // The window was closed (always false for the other displays).
   bool quitRequested() const;
   const FrameStats& lastFrameStats() const { return stats_; }
+  // The cameras and the renderers, labels and bursts of the live scene it knows of.
+  std::size_t TrackedCameras() const;
+  std::size_t TrackedDrawables() const;
 
   void OnPhase(FramePhase phase) override;
   void OnComponentAdded(Component& component) override;
@@ -112,6 +116,9 @@ class RenderService final : public EngineService {
   std::vector<std::unique_ptr<QuadBatcher>> quadBatchers_;
   std::vector<std::unique_ptr<gl::LabelBatcher>> labelBatchers_;
   std::vector<TextItem> unmergedTexts_;
+  // What the scene held when the service was made. The component whose arrival made
+  // it, and the rest of a copy being made at the time, are announced once more after.
+  std::unordered_set<const Component*> seeded_;
   std::vector<const Camera*> cameras_;
   std::vector<OverlayDrawer*> overlays_;
   std::vector<OverlayDrawList> overlayLists_;

@@ -6,7 +6,9 @@
 namespace gp {
 namespace {
 
-Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color Multiply(const Color& a, const Color& b) {
+  return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 // A conservative radius of a box of half extents `half` (in model space) under `model`.
 float BoundingRadius(const Mat4& model, const Vec3& half) {
@@ -139,8 +141,10 @@ const Mesh* SceneCollector::SpriteQuad(const Sprite& sprite) {
     const float w = static_cast<float>(texture->Width());
     const float h = static_cast<float>(texture->Height());
     std::vector<Vec2> uvs = quad_.Uvs();
-    for (Vec2& uv : uvs) uv = Vec2((r.x + uv.x * r.z) / w, (r.y + uv.y * r.w) / h);
-    part = std::make_unique<Mesh>(quad_.Positions(), quad_.Normals(), std::move(uvs), quad_.Indices());
+    for (Vec2& uv : uvs)
+      uv = Vec2((r.x + uv.x * r.z) / w, (r.y + uv.y * r.w) / h);
+    part =
+        std::make_unique<Mesh>(quad_.Positions(), quad_.Normals(), std::move(uvs), quad_.Indices());
   }
   return part.get();
 }

@@ -53,7 +53,9 @@ void SimpleAnimation::Play() {
   Sample(0);
 }
 
-void SimpleAnimation::Stop() { *playing_ = false; }
+void SimpleAnimation::Stop() {
+  *playing_ = false;
+}
 
 float SimpleAnimation::length() const {
   float end = 0;
@@ -74,8 +76,8 @@ void SimpleAnimation::Sample(float t) {
 Vec3 SampleTrack(const std::vector<AnimationKey>& keys, float t) {
   if (t <= keys.front().time) return keys.front().value;
   if (t >= keys.back().time) return keys.back().value;
-  const auto next = std::upper_bound(keys.begin(), keys.end(), t,
-                                     [](float time, const AnimationKey& k) { return time < k.time; });
+  const auto next = std::upper_bound(
+      keys.begin(), keys.end(), t, [](float time, const AnimationKey& k) { return time < k.time; });
   const AnimationKey& b = *next;
   const AnimationKey& a = *(next - 1);
   const float span = b.time - a.time;

@@ -32,7 +32,8 @@ const Mat4 kView = ViewFromPose(Vec3(0, 0, -10), Quat(1, 0, 0, 0));
 TEST(QuadBatcherTest, MergesAGroupIntoOneMeshBackToFront) {
   QuadBatcher batcher(4);
   std::vector<DrawItem> items;
-  for (int i = 0; i < 5; ++i) items.push_back(SpriteItem(Vec3(i, 0, static_cast<float>(i % 2))));
+  for (int i = 0; i < 5; ++i)
+    items.push_back(SpriteItem(Vec3(i, 0, static_cast<float>(i % 2))));
   const Mesh cube = Mesh::Cube();
   DrawItem opaque{&cube, Mat4(1.0f), Color::White()};
   items.insert(items.begin() + 2, opaque);
@@ -53,7 +54,8 @@ TEST(QuadBatcherTest, MergesAGroupIntoOneMeshBackToFront) {
   const float expectedX[] = {1, 3, 0, 2, 4};
   for (int q = 0; q < 5; ++q) {
     Vec3 centre(0);
-    for (int v = 0; v < 4; ++v) centre += merged.mesh->Positions()[q * 4 + v] * 0.25f;
+    for (int v = 0; v < 4; ++v)
+      centre += merged.mesh->Positions()[q * 4 + v] * 0.25f;
     const Vec3 world = Vec3(merged.model * Vec4(centre, 1));
     EXPECT_NEAR(world.x, expectedX[q], 1e-5f) << q;
   }
@@ -62,8 +64,10 @@ TEST(QuadBatcherTest, MergesAGroupIntoOneMeshBackToFront) {
 TEST(QuadBatcherTest, OnlyUnlitSeeThroughSmallItemsOfFullGroupsAreMerged) {
   QuadBatcher batcher(3);
   std::vector<DrawItem> items;
-  for (int i = 0; i < 3; ++i) items.push_back(SpriteItem(Vec3(i, 0, 0)));                    // merged
-  for (int i = 0; i < 2; ++i) items.push_back(SpriteItem(Vec3(i, 1, 0), Color{1, 0, 0, 1}));  // too few
+  for (int i = 0; i < 3; ++i)
+    items.push_back(SpriteItem(Vec3(i, 0, 0)));  // merged
+  for (int i = 0; i < 2; ++i)
+    items.push_back(SpriteItem(Vec3(i, 1, 0), Color{1, 0, 0, 1}));  // too few
   for (int i = 0; i < 3; ++i) {
     DrawItem lit = SpriteItem(Vec3(i, 2, 0));
     lit.shading = Shading::Lit;
@@ -80,7 +84,8 @@ TEST(QuadBatcherTest, OnlyUnlitSeeThroughSmallItemsOfFullGroupsAreMerged) {
     big.mesh = &gem;
     items.push_back(big);
   }
-  for (int i = 0; i < 3; ++i) items.push_back(SpriteItem(Vec3(i, 5, 0), Color{NAN, 0, 0, 1}));
+  for (int i = 0; i < 3; ++i)
+    items.push_back(SpriteItem(Vec3(i, 5, 0), Color{NAN, 0, 0, 1}));
   for (int i = 0; i < 3; ++i) {
     DrawItem later = SpriteItem(Vec3(i, 6, 0));
     later.sortOrder = 1;  // another group
@@ -96,7 +101,8 @@ TEST(QuadBatcherTest, ASteadyGroupIsNotRebuiltAndAChangedOneIs) {
   QuadBatcher batcher(2);
   auto frame = [](float spacing) {
     std::vector<DrawItem> items;
-    for (int i = 0; i < 4; ++i) items.push_back(SpriteItem(Vec3(i * spacing, 0, 0)));
+    for (int i = 0; i < 4; ++i)
+      items.push_back(SpriteItem(Vec3(i * spacing, 0, 0)));
     return items;
   };
   auto items = frame(1);

@@ -32,11 +32,13 @@ int RunGame(const std::vector<std::string>& args, const std::filesystem::path& o
   std::vector<std::string> all = {GameExecutable().string()};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
-  for (auto& a : all) argv.push_back(a.data());
+  for (auto& a : all)
+    argv.push_back(a.data());
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
   pid_t pid = 0;
   const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
@@ -68,12 +70,14 @@ struct ShotCase {
   int height;
 };
 
-class GameScreenshotSizes : public GameScreenshot, public ::testing::WithParamInterface<ShotCase> {};
+class GameScreenshotSizes : public GameScreenshot,
+                            public ::testing::WithParamInterface<ShotCase> {};
 
 TEST_P(GameScreenshotSizes, IsAPngOfTheRequestedSizeShowingTheBoard) {
   const auto shot = dir_.path() / "shot.png";
-  std::vector<std::string> args = {"--headless", "--frames", "6", "--data-dir",
-                                   (dir_.path() / "data").string(), "--screenshot", shot.string()};
+  std::vector<std::string> args = {
+      "--headless",   "--frames",   "6", "--data-dir", (dir_.path() / "data").string(),
+      "--screenshot", shot.string()};
   args.insert(args.end(), GetParam().extra.begin(), GetParam().extra.end());
   ASSERT_EQ(RunGame(args, log_), 0) << Output();
   const PngDecodeResult png = LoadPngFile(shot);
@@ -97,17 +101,23 @@ TEST_P(GameScreenshotSizes, IsAPngOfTheRequestedSizeShowingTheBoard) {
   EXPECT_NE(Output().find("board \""), std::string::npos) << Output();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, GameScreenshotSizes,
-    ::testing::Values(ShotCase{"Default", {}, 1080, 1920},
-                      ShotCase{"Small", {"--size", "270x480"}, 270, 480},
-                      ShotCase{"LandscapeOtherBoard", {"--size", "400x300", "--board", "cat"}, 400, 300}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sizes, GameScreenshotSizes,
+                         ::testing::Values(ShotCase{"Default", {}, 1080, 1920},
+                                           ShotCase{"Small", {"--size", "270x480"}, 270, 480},
+                                           ShotCase{"LandscapeOtherBoard",
+                                                    {"--size", "400x300", "--board", "cat"},
+                                                    400,
+                                                    300}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameScreenshot, UnknownBoardOrBadSizeIsRefused) {
   const auto data = (dir_.path() / "data").string();
-  EXPECT_EQ(RunGame({"--headless", "--frames", "2", "--data-dir", data, "--board", "../scenes/main"}, log_), 2);
-  EXPECT_NE(Output().find("there is no board named \"../scenes/main\""), std::string::npos) << Output();
+  EXPECT_EQ(
+      RunGame({"--headless", "--frames", "2", "--data-dir", data, "--board", "../scenes/main"},
+              log_),
+      2);
+  EXPECT_NE(Output().find("there is no board named \"../scenes/main\""), std::string::npos)
+      << Output();
   for (const char* size : {"100", "0x100", "100x", "20000x100", "axb", "100x100x3"}) {
     EXPECT_EQ(RunGame({"--headless", "--size", size}, log_), 2) << size;
     EXPECT_NE(Output().find("--size needs WIDTHxHEIGHT"), std::string::npos) << Output();

@@ -18,11 +18,41 @@ TEST(RenderServiceStart, ComesWithTheFirstRendererAndTouchesNoGlUntilDrawing) {
   plain.CreateGameObject("Logic only");
   plain.RunFrames(3);
   EXPECT_EQ(plain.FindService<RenderService>(), nullptr);
-  plain.CreateGameObject("Label").AddComponent<TextLabel>();
+  GameObject& holder = plain.CreateGameObject("Holder");
+  holder.AddComponent<MeshRenderer>();  // its arrival makes the service
   EXPECT_NE(plain.FindService<RenderService>(), nullptr);
+  holder.AddComponent<TextLabel>();
+  plain.CreateGameObject("Camera").AddComponent<Camera>();
+  // Each one is known once, the mesh renderer too (the service found it in the scene
+  // and then heard of its arrival).
+  EXPECT_EQ(plain.FindService<RenderService>()->TrackedDrawables(), 2u);
+  EXPECT_EQ(plain.FindService<RenderService>()->TrackedCameras(), 1u);
   // Headless frames are drawn only when the screen is read: no GL yet.
   plain.RunFrames(3);
   EXPECT_FALSE(plain.FindService<RenderService>()->displayOpen());
+  Log::SetEcho(true);
+}
+
+TEST(RenderServiceStart, ACopyThatBringsTheServiceInIsKnownOnce) {
+  Log::SetEcho(false);
+  TempDir data;
+  EngineConfig config;
+  config.dataDir = data.path();
+  Engine engine(config);
+  GameObject& original = engine.CreateTemplate("Copied");
+  original.AddComponent<SpriteRenderer>();
+  original.CreateChild("Label").AddComponent<TextLabel>();
+  original.CreateChild("Mesh").AddComponent<MeshRenderer>();
+  original.CreateChild("Camera").AddComponent<Camera>();
+  EXPECT_EQ(engine.FindService<RenderService>(), nullptr);  // templates are not the scene
+  engine.Instantiate(original);
+  engine.Instantiate(original);
+  ASSERT_NE(engine.FindService<RenderService>(), nullptr);
+  EXPECT_EQ(engine.FindService<RenderService>()->TrackedDrawables(), 6u);
+  EXPECT_EQ(engine.FindService<RenderService>()->TrackedCameras(), 2u);
+  engine.Step();
+  engine.Instantiate(original);
+  EXPECT_EQ(engine.FindService<RenderService>()->TrackedDrawables(), 9u);
   Log::SetEcho(true);
 }
 
@@ -123,12 +153,13 @@ TEST_F(SceneCollectorTest, ObjectsOutsideTheViewAreLeftOut) {
   };
   // The view is 10 units wide (x within -5..5) and 20 high, from z = -9.7 to 990.
   // A unit cube that reaches into the view is kept; one well clear of it is not.
-  for (const Case& c : {Case{{0, 0, 0}, true}, Case{{5.4f, 0, 0}, true}, Case{{-8, 0, 0}, false},
-                        Case{{0, 10.4f, 0}, true}, Case{{0, -13, 0}, false},
-                        Case{{0, 0, -10.1f}, true}, Case{{0, 0, -12}, false},
-                        Case{{0, 0, 989}, true}, Case{{0, 0, 993}, false}}) {
+  for (const Case& c :
+       {Case{{0, 0, 0}, true}, Case{{5.4f, 0, 0}, true}, Case{{-8, 0, 0}, false},
+        Case{{0, 10.4f, 0}, true}, Case{{0, -13, 0}, false}, Case{{0, 0, -10.1f}, true},
+        Case{{0, 0, -12}, false}, Case{{0, 0, 989}, true}, Case{{0, 0, 993}, false}}) {
     MeshRenderer& renderer = AddMesh(c.at);
-    EXPECT_EQ(Collect().items.size(), c.seen ? 1u : 0u) << c.at.x << ", " << c.at.y << ", " << c.at.z;
+    EXPECT_EQ(Collect().items.size(), c.seen ? 1u : 0u)
+        << c.at.x << ", " << c.at.y << ", " << c.at.z;
     Destroy(renderer.gameObject());
   }
 }

@@ -27,7 +27,8 @@ inline bool Near(Rgba8 a, Rgba8 b, int tolerance = 2) {
 inline int CountPixels(const Texture& screen, const std::function<bool(Rgba8)>& test) {
   int n = 0;
   for (int y = 0; y < screen.Height(); ++y) {
-    for (int x = 0; x < screen.Width(); ++x) n += test(screen.GetPixel32(x, y)) ? 1 : 0;
+    for (int x = 0; x < screen.Width(); ++x)
+      n += test(screen.GetPixel32(x, y)) ? 1 : 0;
   }
   return n;
 }
@@ -57,7 +58,8 @@ class SceneRenderTest : public EngineTest {
     render_ = &RenderService::Configure(engine(), settings);
     if (settings.kind == DisplayKind::Headless && !render_->OpenDisplay()) {
       std::string why;
-      for (const auto& line : log().Texts()) why += line + "\n";
+      for (const auto& line : log().Texts())
+        why += line + "\n";
       FAIL() << "render tests need a headless GL context (Mesa EGL surfaceless):\n" << why;
     }
   }
@@ -76,7 +78,8 @@ class SceneRenderTest : public EngineTest {
     return camera;
   }
 
-  static std::shared_ptr<Material> MakeMaterial(Color colour, ShadingModel shading = ShadingModel::Unlit) {
+  static std::shared_ptr<Material> MakeMaterial(Color colour,
+                                                ShadingModel shading = ShadingModel::Unlit) {
     auto material = std::make_shared<Material>();
     material->color = colour;
     material->shading = shading;

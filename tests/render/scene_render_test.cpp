@@ -15,7 +15,9 @@ const Rgba8 kWhite{255, 255, 255, 255};
 const Rgba8 kRed{255, 0, 0, 255};
 const Rgba8 kBlue{0, 0, 255, 255};
 
-bool IsDark(Rgba8 p) { return p.r + p.g + p.b < 200; }
+bool IsDark(Rgba8 p) {
+  return p.r + p.g + p.b < 200;
+}
 
 using SceneRender = SceneRenderTest;
 
@@ -55,10 +57,12 @@ TEST_F(SceneRender, OwnMaterialTintsOneObjectOnly) {
 
 // width x height pixels, each the colour `paint` gives its column and row (row 0 at
 // the bottom).
-std::shared_ptr<Texture> Picture(int width, int height, const std::function<Rgba8(int, int)>& paint) {
+std::shared_ptr<Texture> Picture(int width, int height,
+                                 const std::function<Rgba8(int, int)>& paint) {
   auto picture = std::make_shared<Texture>(width, height);
   for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) picture->SetPixel32(x, y, paint(x, y));
+    for (int x = 0; x < width; ++x)
+      picture->SetPixel32(x, y, paint(x, y));
   }
   return picture;
 }
@@ -121,7 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LabelCase{"WaterOnly", 1u << LayerMask::kWater, true},
                       LabelCase{"DefaultAndWater", LayerMask::GetMask({"Default", "Water"}), true},
                       LabelCase{"DefaultOnly", LayerMask::GetMask({"Default"}), false},
-                      LabelCase{"AllButWater", LayerMask::kEverything & ~(1u << LayerMask::kWater), false},
+                      LabelCase{"AllButWater", LayerMask::kEverything & ~(1u << LayerMask::kWater),
+                                false},
                       LabelCase{"Nothing", 0u, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -140,7 +145,11 @@ TEST_F(SceneRender, LabelOverAMarkerSpriteStaysReadable) {
   auto& label = number.AddComponent<TextLabel>();
   label.text = "3";
   const auto screen = Frame();
-  EXPECT_GT(CountPixels(*screen, [](Rgba8 p) { return p == Rgba8{0, 255, 0, 255}; }), kWidth * kHeight / 4);
+  EXPECT_GT(CountPixels(*screen,
+                        [](Rgba8 p) {
+                          return p == Rgba8{0, 255, 0, 255};
+                        }),
+            kWidth * kHeight / 4);
   EXPECT_GT(CountPixels(*screen, IsDark), 50);
 }
 
@@ -169,7 +178,7 @@ TEST_F(SceneRender, SpriteColourTintsAndPivotMovesIt) {
   AddCamera(1, Color::Black());
   auto sprite = std::make_shared<Sprite>();
   sprite->texture = std::make_shared<Texture>(4, 4, Rgba8{255, 255, 255, 255});
-  sprite->pixelsPerUnit = 4;  // 1 unit
+  sprite->pixelsPerUnit = 4;   // 1 unit
   sprite->pivot = Vec2(0, 0);  // the object's origin at the sprite's bottom-left corner
   GameObject& object = engine().CreateGameObject("Sprite");
   auto& renderer = object.AddComponent<SpriteRenderer>();
@@ -206,9 +215,9 @@ TEST_F(SceneRender, CamerasDrawInRisingDepthOrder) {
   MeshRenderer& cube = AddCube(Vec3(0), MakeMaterial(Color{0, 0, 1, 1}), 0.5f);
   cube.gameObject().SetLayer(hidden);
   const auto screen = Frame();
-  EXPECT_EQ(screen->GetPixel32(2, 2), kRed);      // the early camera's background
-  EXPECT_EQ(CentreOf(*screen), kBlue);            // the late camera's own object
-  late.depth = -2;                                // now the red clear comes last
+  EXPECT_EQ(screen->GetPixel32(2, 2), kRed);  // the early camera's background
+  EXPECT_EQ(CentreOf(*screen), kBlue);        // the late camera's own object
+  late.depth = -2;                            // now the red clear comes last
   EXPECT_EQ(CentreOf(*Frame()), kRed);
 }
 
@@ -226,8 +235,8 @@ class SquareOverlay final : public OverlayDrawer {
     ++built;
     OverlayDrawList& list = out.emplace_back();
     list.view.view = Mat4(1.0f);
-    list.view.projection = glm::ortho(0.0f, static_cast<float>(width), 0.0f,
-                                      static_cast<float>(height), -1.0f, 1.0f);
+    list.view.projection =
+        glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
     list.view.clear = false;
     auto mesh = std::make_shared<Mesh>(Mesh::Quad());
     list.frameMeshes.push_back(mesh);

@@ -66,8 +66,9 @@ TEST_F(EventTranslation, MouseButtonsAndMovesBecomePointerEventsInPixelsFromTheB
   move.motion.y = 0;
   Send(move);
   Send(MouseButton(SDL_MOUSEBUTTONUP, 100, 200));
-  Send(MouseButton(SDL_MOUSEBUTTONDOWN, 10, 20, SDL_BUTTON_RIGHT));      // not the primary
-  Send(MouseButton(SDL_MOUSEBUTTONDOWN, 10, 20, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID));  // a touch copy
+  Send(MouseButton(SDL_MOUSEBUTTONDOWN, 10, 20, SDL_BUTTON_RIGHT));  // not the primary
+  Send(MouseButton(SDL_MOUSEBUTTONDOWN, 10, 20, SDL_BUTTON_LEFT,
+                   SDL_TOUCH_MOUSEID));  // a touch copy
   const auto events = queue().TakePointerEvents();
   ASSERT_EQ(events.size(), 3u);
   EXPECT_EQ(events[0].kind, PointerEvent::Kind::Down);
@@ -168,7 +169,8 @@ class WindowDisplay : public SceneRenderTest {
     Configure(settings);
     if (!render().OpenDisplay()) {
       std::string why;
-      for (const auto& line : log().Texts()) why += line + "\n";
+      for (const auto& line : log().Texts())
+        why += line + "\n";
       FAIL() << "SDL's offscreen video driver gives no GL 3.3 context:\n" << why;
     }
   }
@@ -210,6 +212,43 @@ TEST_F(WindowDisplay, PumpsEventsIntoTheEngineInTheInputPhase) {
   SDL_PushEvent(&quit);
   engine().Step();
   EXPECT_TRUE(render().quitRequested());
+}
+
+}  // namespace
+}  // namespace gp::testing
+
+namespace gp::testing {
+namespace {
+
+class DisplayFailure : public EngineTest {};
+
+TEST_F(DisplayFailure, AWindowWithoutGlIsReportedOnceAndNothingIsDrawn) {
+  ::setenv("SDL_VIDEODRIVER", "dummy", 1);  // a video driver without any GL
+  DisplaySettings settings;
+  settings.kind = DisplayKind::Window;
+  RenderService& render = RenderService::Configure(engine(), settings);
+  engine().CreateGameObject("Camera").AddComponent<Camera>();
+  engine().RunFrames(3);
+  EXPECT_FALSE(render.displayOpen());
+  EXPECT_TRUE(render.ReadScreen()->Empty());
+  EXPECT_FALSE(render.OpenDisplay());
+  ::unsetenv("SDL_VIDEODRIVER");
+  ASSERT_EQ(log().Lines().size(), 1u) << ::testing::PrintToString(log().Texts());
+  EXPECT_EQ(log().Lines()[0].level, LogLevel::Error);
+  EXPECT_EQ(log().Lines()[0].text.rfind(
+                "Display: cannot open the window display, nothing will be drawn: ", 0),
+            0u)
+      << log().Lines()[0].text;
+}
+
+TEST_F(DisplayFailure, NoDisplayDrawsNothingAndSaysNothing) {
+  RenderService& render = RenderService::Configure(engine(), DisplaySettings{DisplayKind::None});
+  engine().CreateGameObject("Camera").AddComponent<Camera>();
+  engine().RunFrames(2);
+  EXPECT_FALSE(render.OpenDisplay());
+  EXPECT_TRUE(render.ReadScreen()->Empty());
+  EXPECT_FALSE(render.displayOpen());
+  EXPECT_TRUE(log().Lines().empty()) << ::testing::PrintToString(log().Texts());
 }
 
 }  // namespace

@@ -82,7 +82,8 @@ std::filesystem::path FindBoard(const std::filesystem::path& contentDir, const s
   if (std::find(names.begin(), names.end(), chosen) == names.end()) {
     if (error) {
       *error = "there is no board named \"" + name + "\"; the boards are:";
-      for (const auto& n : names) *error += " " + n;
+      for (const auto& n : names)
+        *error += " " + n;
     }
     return {};
   }
@@ -128,7 +129,8 @@ bool ShowBoard(Engine& engine, const std::filesystem::path& file, BoardView& vie
 
   GameObject& board = engine.Instantiate(*loaded.root());
   board.name = loaded.root()->name;
-  for (GameObject* root : loaded.roots) engine.ReleaseTemplate(*root);
+  for (GameObject* root : loaded.roots)
+    engine.ReleaseTemplate(*root);
 
   GameObject& cameraObject = engine.CreateGameObject("Main Camera");
   cameraObject.tag = "MainCamera";

@@ -51,7 +51,8 @@ EngineConfig MakeConfig(const GameOptions& options, bool virtualClock) {
 // Shows the board in the scene that has just been built; false with the reason.
 bool ShowChosenBoard(Engine& engine, const GameOptions& options, BoardView& view,
                      std::string& error) {
-  const auto file = FindBoard(engine.Service<TemplateLibrary>().contentDir(), options.board, &error);
+  const auto file =
+      FindBoard(engine.Service<TemplateLibrary>().contentDir(), options.board, &error);
   return !file.empty() && ShowBoard(engine, file, view, &error);
 }
 
@@ -112,9 +113,10 @@ int RunHeadless(const GameOptions& options, std::string& out) {
     engine.RunFrames(framesPerScene - 1);
     const SceneInfo scene = engine.activeScene();
     const auto roots = DescribeScene(engine);
-    out += "scene " + std::to_string(scene.buildIndex) + " \"" + scene.name + "\": " +
-           std::to_string(roots.size()) + " root objects\n";
-    for (const auto& line : roots) out += "  " + line + "\n";
+    out += "scene " + std::to_string(scene.buildIndex) + " \"" + scene.name +
+           "\": " + std::to_string(roots.size()) + " root objects\n";
+    for (const auto& line : roots)
+      out += "  " + line + "\n";
     out += boardLine;
     if (code != 0) return code;
   }
@@ -159,7 +161,8 @@ int RunWindow(const GameOptions& options) {
     std::cerr << "gempaint: " << error << "\n";
     if (!options.board.empty()) return 2;
   }
-  while (!render.quitRequested()) engine.Step();
+  while (!render.quitRequested())
+    engine.Step();
   return 0;
 }
 

@@ -56,9 +56,9 @@ class HeadlessDisplay final : public Display {
   }
 
   std::string Description() const override {
-    std::string size = target_ ? std::to_string(target_->Width()) + " x " +
-                                     std::to_string(target_->Height())
-                               : "no target yet";
+    std::string size =
+        target_ ? std::to_string(target_->Width()) + " x " + std::to_string(target_->Height())
+                : "no target yet";
     return "headless (" + size + "), " + context_->Description();
   }
 
@@ -71,6 +71,8 @@ class HeadlessDisplay final : public Display {
 
 }  // namespace
 
-std::unique_ptr<Display> OpenHeadlessDisplay() { return std::make_unique<HeadlessDisplay>(); }
+std::unique_ptr<Display> OpenHeadlessDisplay() {
+  return std::make_unique<HeadlessDisplay>();
+}
 
 }  // namespace gp

@@ -42,38 +42,40 @@ bool LabelBatcher::Merge(const GlyphAtlas& atlas, std::span<const TextItem> text
       groups_[Key(c.r, c.g, c.b, c.a)].members.push_back(static_cast<std::uint32_t>(i));
     }
   }
-  std::vector<std::uint8_t> merged(texts.size(), 0);
-  std::vector<Group*> built;
+  merged_.assign(texts.size(), 0);
+  built_.clear();
   for (auto& [key, group] : groups_) {
     if (group.members.size() < minimumGroup_) continue;
     group.used = true;
-    for (std::uint32_t i : group.members) merged[i] = 1;
+    for (std::uint32_t i : group.members)
+      merged_[i] = 1;
     mergedLabels_ += group.members.size();
-    built.push_back(&group);
+    built_.push_back(&group);
   }
   DropUnused();
-  if (built.empty()) return false;
+  if (built_.empty()) return false;
   rest.clear();
   for (std::size_t i = 0; i < texts.size(); ++i) {
-    if (!merged[i]) rest.push_back(texts[i]);
+    if (!merged_[i]) rest.push_back(texts[i]);
   }
   // Everything is laid out first, the texts left to the renderer too: the atlas may
   // grow, texture coordinates are taken in its final size, and it must not grow again
   // (moving its pixels) while the merged glyphs are drawn.
-  for (Group* group : built) LayOut(*group, atlas, texts);
+  for (Group* group : built_)
+    LayOut(*group, atlas, texts);
   for (const TextItem& text : rest) {
     quads_.clear();
     atlas.Layout(text.text, text.size, text.align, quads_);
   }
-  for (Group* group : built) {
+  for (Group* group : built_) {
     Finish(*group, atlas);
     const TextItem& first = texts[group->members.front()];
     DrawItem& item = items.emplace_back();
     item.mesh = group->mesh.get();
     item.model = Mat4(1.0f);
     item.tint = first.color;
-    item.texture = TextureRef{atlasId_, atlas.Version(), atlas.Width(), atlas.Height(),
-                              atlas.Pixels().data()};
+    item.texture =
+        TextureRef{atlasId_, atlas.Version(), atlas.Width(), atlas.Height(), atlas.Pixels().data()};
     item.shading = Shading::Unlit;
     item.transparent = true;
     item.sortOrder = std::numeric_limits<int>::max();
@@ -107,10 +109,12 @@ void LabelBatcher::LayOut(Group& group, const GlyphAtlas& atlas, std::span<const
         const float y = g.y + (p.y + 0.5f) * g.height;
         group.positions.push_back(Vec3(m * Vec4(x, y, 0, 1)));
         group.normals.push_back(quad.Normals()[v]);
-        group.uvs.push_back(Vec2(static_cast<float>(g.atlasX) + uv.x * static_cast<float>(g.atlasWidth),
-                            static_cast<float>(g.atlasY) + uv.y * static_cast<float>(g.atlasHeight)));
+        group.uvs.push_back(
+            Vec2(static_cast<float>(g.atlasX) + uv.x * static_cast<float>(g.atlasWidth),
+                 static_cast<float>(g.atlasY) + uv.y * static_cast<float>(g.atlasHeight)));
       }
-      for (std::uint32_t index : quad.Indices()) group.indices.push_back(base + index);
+      for (std::uint32_t index : quad.Indices())
+        group.indices.push_back(base + index);
     }
   }
 }
@@ -118,7 +122,8 @@ void LabelBatcher::LayOut(Group& group, const GlyphAtlas& atlas, std::span<const
 void LabelBatcher::Finish(Group& group, const GlyphAtlas& atlas) {
   const float width = static_cast<float>(atlas.Width());
   const float height = static_cast<float>(atlas.Height());
-  for (Vec2& uv : group.uvs) uv = Vec2(uv.x / width, uv.y / height);
+  for (Vec2& uv : group.uvs)
+    uv = Vec2(uv.x / width, uv.y / height);
   Mesh& mesh = *group.mesh;
   if (mesh.Positions() != group.positions || mesh.Uvs() != group.uvs ||
       mesh.Indices() != group.indices)

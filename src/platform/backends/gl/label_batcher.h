@@ -50,6 +50,8 @@ class LabelBatcher {
   std::uint64_t atlasId_;
   std::map<Key, Group> groups_;
   std::vector<GlyphQuad> quads_;
+  std::vector<std::uint8_t> merged_;
+  std::vector<Group*> built_;
   std::size_t mergedLabels_ = 0;
 };
 

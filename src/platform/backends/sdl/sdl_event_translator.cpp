@@ -40,12 +40,13 @@ std::optional<int> SdlEventTranslator::FingerOf(std::int64_t id) const {
 
 void SdlEventTranslator::FingerUp(int finger) {
   fingers_[static_cast<std::size_t>(finger)].reset();
-  while (!fingers_.empty() && !fingers_.back()) fingers_.pop_back();
+  while (!fingers_.empty() && !fingers_.back())
+    fingers_.pop_back();
 }
 
 int SdlEventTranslator::heldFingers() const {
-  return static_cast<int>(std::count_if(fingers_.begin(), fingers_.end(),
-                                        [](const auto& f) { return f.has_value(); }));
+  return static_cast<int>(
+      std::count_if(fingers_.begin(), fingers_.end(), [](const auto& f) { return f.has_value(); }));
 }
 
 void SdlEventTranslator::Handle(const SDL_Event& event, Engine& engine, InputQueue& queue) {
@@ -80,18 +81,15 @@ void SdlEventTranslator::Handle(const SDL_Event& event, Engine& engine, InputQue
     case SDL_MOUSEBUTTONUP:
       // Touches arrive as finger events; SDL's mouse copies of them are dropped.
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
-      queue.Push(PointerEvent{event.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Kind::Down
-                                                                : PointerEvent::Kind::Up,
-                              FromWindow(static_cast<float>(event.button.x),
-                                         static_cast<float>(event.button.y)),
-                              0});
+      queue.Push(PointerEvent{
+          event.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Kind::Down : PointerEvent::Kind::Up,
+          FromWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y)), 0});
       break;
     case SDL_MOUSEMOTION:
       if (event.motion.which == SDL_TOUCH_MOUSEID) break;
-      queue.Push(PointerEvent{PointerEvent::Kind::Move,
-                              FromWindow(static_cast<float>(event.motion.x),
-                                         static_cast<float>(event.motion.y)),
-                              0});
+      queue.Push(PointerEvent{
+          PointerEvent::Kind::Move,
+          FromWindow(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)), 0});
       break;
     case SDL_MOUSEWHEEL: {
       if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
@@ -103,8 +101,7 @@ void SdlEventTranslator::Handle(const SDL_Event& event, Engine& engine, InputQue
       break;
     }
     case SDL_FINGERDOWN:
-      queue.Push(PointerEvent{PointerEvent::Kind::Down,
-                              FromTouch(event.tfinger.x, event.tfinger.y),
+      queue.Push(PointerEvent{PointerEvent::Kind::Down, FromTouch(event.tfinger.x, event.tfinger.y),
                               FingerDown(event.tfinger.fingerId)});
       break;
     case SDL_FINGERMOTION:
@@ -114,8 +111,8 @@ void SdlEventTranslator::Handle(const SDL_Event& event, Engine& engine, InputQue
       break;
     case SDL_FINGERUP:
       if (auto finger = FingerOf(event.tfinger.fingerId)) {
-        queue.Push(PointerEvent{PointerEvent::Kind::Up,
-                                FromTouch(event.tfinger.x, event.tfinger.y), *finger});
+        queue.Push(PointerEvent{PointerEvent::Kind::Up, FromTouch(event.tfinger.x, event.tfinger.y),
+                                *finger});
         FingerUp(*finger);
       }
       break;
