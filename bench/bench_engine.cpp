@@ -37,9 +37,11 @@ gp::EngineConfig QuietConfig() {
 
 void BM_FrameOf10000UpdatingObjects(benchmark::State& state) {
   gp::Engine engine(QuietConfig());
-  for (int i = 0; i < 10000; ++i) engine.CreateGameObject("o").AddComponent<Spinner>();
+  for (int i = 0; i < 10000; ++i)
+    engine.CreateGameObject("o").AddComponent<Spinner>();
   engine.Step();
-  for (auto _ : state) engine.Step();
+  for (auto _ : state)
+    engine.Step();
   state.SetItemsProcessed(state.iterations() * 10000);
 }
 BENCHMARK(BM_FrameOf10000UpdatingObjects)->Unit(benchmark::kMillisecond);
@@ -93,7 +95,8 @@ void BM_Load1000ObjectTemplate(benchmark::State& state) {
   for (auto _ : state) {
     auto result = gp::LoadObjectTrees(engine, text, true);
     state.PauseTiming();
-    for (auto* root : result.roots) engine.ReleaseTemplate(*root);
+    for (auto* root : result.roots)
+      engine.ReleaseTemplate(*root);
     state.ResumeTiming();
   }
 }

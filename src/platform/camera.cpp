@@ -34,7 +34,9 @@ float Camera::aspect() const {
   return e.screenHeight() > 0 ? static_cast<float>(e.screenWidth()) / e.screenHeight() : 1.0f;
 }
 
-Mat4 Camera::ViewMatrix() const { return ViewFromPose(transform().position(), transform().rotation()); }
+Mat4 Camera::ViewMatrix() const {
+  return ViewFromPose(transform().position(), transform().rotation());
+}
 
 Mat4 Camera::ProjectionMatrix() const {
   return orthographic ? OrthographicLH(orthographicSize, aspect(), nearClipPlane, farClipPlane)

@@ -34,8 +34,12 @@ bool ProbeReferences(const Component& component) {
 
 Component::Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-Engine& Component::engine() const { return gameObject_->engine(); }
+Transform& Component::transform() const {
+  return gameObject_->transform();
+}
+Engine& Component::engine() const {
+  return gameObject_->engine();
+}
 
 bool Component::isActiveAndEnabled() const {
   return enabled_ && !IsDestroyed() && gameObject_ && gameObject_->activeInHierarchy();
@@ -61,9 +65,15 @@ RoutineHandle Component::StartCoroutine(Routine routine) {
 RoutineHandle Component::StartCoroutine(std::string name, Routine routine) {
   return engine().StartRoutine(*this, std::move(name), std::move(routine));
 }
-void Component::StopCoroutine(std::string_view name) { engine().StopRoutines(*this, name); }
-void Component::StopCoroutine(const RoutineHandle& routine) { engine().StopRoutine(routine); }
-void Component::StopAllCoroutines() { engine().StopAllRoutines(*this); }
+void Component::StopCoroutine(std::string_view name) {
+  engine().StopRoutines(*this, name);
+}
+void Component::StopCoroutine(const RoutineHandle& routine) {
+  engine().StopRoutine(routine);
+}
+void Component::StopAllCoroutines() {
+  engine().StopAllRoutines(*this);
+}
 
 void Component::Invoke(std::string_view operation, float delaySeconds) {
   engine().ScheduleInvoke(*this, operation, delaySeconds, -1);
@@ -75,7 +85,9 @@ void Component::InvokeRepeating(std::string_view operation, float delaySeconds,
 void Component::CancelInvoke(std::string_view operation) {
   engine().CancelInvokes(*this, operation);
 }
-void Component::CancelInvoke() { engine().CancelAllInvokes(*this); }
+void Component::CancelInvoke() {
+  engine().CancelAllInvokes(*this);
+}
 bool Component::IsInvoking(std::string_view operation) const {
   return engine().IsInvoking(*this, operation);
 }

@@ -129,19 +129,23 @@ constexpr std::uint32_t HookMaskOf() {
   return mask;
 }
 
-#define GP_COMPONENT(T)                                                                 \
- public:                                                                                \
-  static constexpr std::string_view kTypeName = #T;                                     \
-  std::string_view TypeName() const override { return kTypeName; }                      \
-  std::shared_ptr<::gp::Component> Clone() const override {                             \
-    return std::make_shared<T>(*this);                                                  \
-  }                                                                                     \
-  std::uint32_t HookMask() const override { return ::gp::HookMaskOf<T>(); }             \
-  bool MayHoldReferences() const override {                                             \
-    static const bool holds = ::gp::ProbeReferences(*this);                             \
-    return holds;                                                                       \
-  }                                                                                     \
-                                                                                        \
+#define GP_COMPONENT(T)                                     \
+ public:                                                    \
+  static constexpr std::string_view kTypeName = #T;         \
+  std::string_view TypeName() const override {              \
+    return kTypeName;                                       \
+  }                                                         \
+  std::shared_ptr<::gp::Component> Clone() const override { \
+    return std::make_shared<T>(*this);                      \
+  }                                                         \
+  std::uint32_t HookMask() const override {                 \
+    return ::gp::HookMaskOf<T>();                           \
+  }                                                         \
+  bool MayHoldReferences() const override {                 \
+    static const bool holds = ::gp::ProbeReferences(*this); \
+    return holds;                                           \
+  }                                                         \
+                                                            \
  private:
 
 // The engine's registry of component types by name.
@@ -150,7 +154,8 @@ class ComponentRegistry {
   using Factory = std::shared_ptr<Component> (*)();
   template <class T>
   static bool Add() {
-    return AddFactory(T::kTypeName, [] { return std::shared_ptr<Component>(std::make_shared<T>()); });
+    return AddFactory(T::kTypeName,
+                      [] { return std::shared_ptr<Component>(std::make_shared<T>()); });
   }
   static bool AddFactory(std::string_view typeName, Factory factory);
   static std::shared_ptr<Component> Create(std::string_view typeName);

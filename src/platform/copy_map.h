@@ -14,14 +14,16 @@ class CopyMap {
  public:
   explicit CopyMap(std::size_t expected) {
     std::size_t capacity = 16;
-    while (capacity < expected * 2) capacity <<= 1;
+    while (capacity < expected * 2)
+      capacity <<= 1;
     slots_.resize(capacity);
     mask_ = capacity - 1;
   }
 
   void Insert(const Object* from, Object* to) {
     std::size_t i = Slot(from);
-    while (slots_[i].from && slots_[i].from != from) i = (i + 1) & mask_;
+    while (slots_[i].from && slots_[i].from != from)
+      i = (i + 1) & mask_;
     slots_[i] = {from, to};
   }
 

@@ -41,13 +41,15 @@ class RemapVisitor final : public FieldVisitor {
 
 std::size_t Engine::CountForCopy(const GameObject& object) {
   std::size_t count = 1 + object.components_.size();
-  for (const auto& child : object.transform_.children_) count += CountForCopy(*child);
+  for (const auto& child : object.transform_.children_)
+    count += CountForCopy(*child);
   return count;
 }
 
 void Engine::CollectPreorder(GameObject& object, std::vector<GameObject*>& out) {
   out.push_back(&object);
-  for (const auto& child : object.transform_.children_) CollectPreorder(*child, out);
+  for (const auto& child : object.transform_.children_)
+    CollectPreorder(*child, out);
 }
 
 SteadyClock::SteadyClock()
@@ -95,7 +97,8 @@ Engine::~Engine() {
   async_.clear();
   calls_.clear();
   auto roots = roots_;
-  for (auto& root : roots) DestroyTree(*root);
+  for (auto& root : roots)
+    DestroyTree(*root);
   ReleasePending();
   roots_.clear();
   templates_.clear();
@@ -111,7 +114,9 @@ Engine& Engine::Current() {
   return *gCurrent;
 }
 
-Engine* Engine::CurrentOrNull() { return gCurrent; }
+Engine* Engine::CurrentOrNull() {
+  return gCurrent;
+}
 
 // ---- objects ----------------------------------------------------------------------
 
@@ -175,7 +180,8 @@ std::vector<GameObject*> Engine::InstantiateTrees(const std::vector<GameObject*>
                                                   Transform* parent, bool keepNames) {
   const bool isTemplate = parent ? parent->gameObject().isTemplate() : false;
   std::size_t expected = 0;
-  for (GameObject* original : originals) expected += CountForCopy(*original);
+  for (GameObject* original : originals)
+    expected += CountForCopy(*original);
   CopyMap map(expected);
   std::vector<std::shared_ptr<GameObject>> copies;
   for (GameObject* original : originals) {
@@ -186,7 +192,8 @@ std::vector<GameObject*> Engine::InstantiateTrees(const std::vector<GameObject*>
   RemapVisitor remap(map);
   std::vector<GameObject*> objects;
   objects.reserve(expected);
-  for (auto& copy : copies) CollectPreorder(*copy, objects);
+  for (auto& copy : copies)
+    CollectPreorder(*copy, objects);
   for (GameObject* object : objects) {
     for (auto& component : object->components_) {
       if (component->MayHoldReferences()) component->Fields(remap);
@@ -214,7 +221,8 @@ std::vector<GameObject*> Engine::InstantiateTrees(const std::vector<GameObject*>
   }
   if (!isTemplate) {
     for (GameObject* object : objects) {
-      for (auto& component : object->components_) RegisterComponent(*component);
+      for (auto& component : object->components_)
+        RegisterComponent(*component);
     }
     // Raw pointers are safe here: destruction is deferred to the end of the frame.
     for (GameObject* object : objects) {
@@ -377,7 +385,8 @@ std::vector<GameObject*> Engine::RootObjects() const {
 
 void Engine::VisitLiveComponents(const std::function<void(Component&)>& visit) const {
   std::vector<GameObject*> stack;
-  for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
+  for (auto it = roots_.rbegin(); it != roots_.rend(); ++it)
+    stack.push_back(it->get());
   while (!stack.empty()) {
     GameObject* object = stack.back();
     stack.pop_back();
@@ -386,20 +395,23 @@ void Engine::VisitLiveComponents(const std::function<void(Component&)>& visit) c
       if (!c->IsDestroyed()) visit(*c);
     }
     auto& children = object->transform_.children_;
-    for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(it->get());
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+      stack.push_back(it->get());
   }
 }
 
 GameObject* Engine::Find(std::string_view name) const {
   std::vector<GameObject*> stack;
-  for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
+  for (auto it = roots_.rbegin(); it != roots_.rend(); ++it)
+    stack.push_back(it->get());
   while (!stack.empty()) {
     GameObject* object = stack.back();
     stack.pop_back();
     if (object->IsDestroyed() || !object->activeInHierarchy()) continue;
     if (object->name == name) return object;
     auto& children = object->transform_.children_;
-    for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(it->get());
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+      stack.push_back(it->get());
   }
   return nullptr;
 }
@@ -501,6 +513,8 @@ std::int32_t Settings::GetInt(std::string_view key, std::int32_t defaultValue) {
 void Settings::SetInt(std::string_view key, std::int32_t value) {
   Engine::Current().settings().SetInt(key, value);
 }
-bool Settings::HasKey(std::string_view key) { return Engine::Current().settings().HasKey(key); }
+bool Settings::HasKey(std::string_view key) {
+  return Engine::Current().settings().HasKey(key);
+}
 
 }  // namespace gp

@@ -260,7 +260,7 @@ class Engine {
   void BuildPendingScene();
   bool ResumeRoutine(RunningRoutine& routine);
   std::vector<GameObject*> InstantiateTrees(const std::vector<GameObject*>& originals,
-                                           Transform* parent, bool keepNames);
+                                            Transform* parent, bool keepNames);
   std::shared_ptr<GameObject> CloneTree(GameObject& source, bool isTemplate, CopyMap& map);
   static std::size_t CountForCopy(const GameObject& object);
   static void CollectPreorder(GameObject& object, std::vector<GameObject*>& out);
@@ -345,12 +345,18 @@ inline GameObject& Instantiate(GameObject& original, const Vec3& position, const
                                Transform* parent = nullptr) {
   return Engine::Current().Instantiate(original, position, rotation, parent);
 }
-inline void Destroy(GameObject& object) { object.engine().Destroy(object); }
-inline void Destroy(Component& component) { component.engine().Destroy(component); }
+inline void Destroy(GameObject& object) {
+  object.engine().Destroy(object);
+}
+inline void Destroy(Component& component) {
+  component.engine().Destroy(component);
+}
 inline void Destroy(GameObject& object, float delaySeconds) {
   object.engine().Destroy(object, delaySeconds);
 }
-inline void DontDestroyOnLoad(GameObject& object) { object.engine().DontDestroyOnLoad(object); }
+inline void DontDestroyOnLoad(GameObject& object) {
+  object.engine().DontDestroyOnLoad(object);
+}
 
 // ---- the single-instance rules --------------------------------------------------
 

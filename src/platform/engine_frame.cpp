@@ -39,7 +39,8 @@ void Engine::Step() {
 }
 
 void Engine::RunFrames(int frames) {
-  for (int i = 0; i < frames; ++i) Step();
+  for (int i = 0; i < frames; ++i)
+    Step();
 }
 
 void Engine::RunFor(double seconds) {
@@ -50,7 +51,8 @@ void Engine::RunFor(double seconds) {
 }
 
 void Engine::RunPhase(FramePhase phase) {
-  for (std::size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->OnPhase(phase);
+  for (std::size_t i = 0; i < serviceOrder_.size(); ++i)
+    serviceOrder_[i]->OnPhase(phase);
 }
 
 void Engine::RegisterComponent(Component& component) {
@@ -109,7 +111,8 @@ void Engine::RunUpdates(std::uint32_t hook) {
 void Engine::ForEachActiveComponent(const std::function<void(Component&)>& visit) {
   std::vector<Ref<Component>> active;
   std::vector<GameObject*> stack;
-  for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
+  for (auto it = roots_.rbegin(); it != roots_.rend(); ++it)
+    stack.push_back(it->get());
   while (!stack.empty()) {
     GameObject* object = stack.back();
     stack.pop_back();
@@ -118,7 +121,8 @@ void Engine::ForEachActiveComponent(const std::function<void(Component&)>& visit
       if (c->isActiveAndEnabled()) active.emplace_back(c);
     }
     auto& children = object->transform_.children_;
-    for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(it->get());
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+      stack.push_back(it->get());
   }
   if (editMode()) return;
   for (auto& ref : active) {

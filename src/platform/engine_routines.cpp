@@ -76,9 +76,9 @@ void Engine::TickRoutines(bool endOfFrame) {
     }
     if (ready) ResumeRoutine(*routines_[i]);
   }
-  routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                 [](const auto& r) { return !r->handle; }),
-                  routines_.end());
+  routines_.erase(
+      std::remove_if(routines_.begin(), routines_.end(), [](const auto& r) { return !r->handle; }),
+      routines_.end());
 }
 
 void Engine::StopRoutines(const Component& owner, std::string_view name) {
@@ -172,9 +172,9 @@ void Engine::TickScheduler() {
     owner->Operations(operations);
     if (const auto* operation = operations.Find(call.operation)) (*operation)();
   }
-  calls_.erase(std::remove_if(calls_.begin(), calls_.end(),
-                              [](const auto& c) { return c->cancelled; }),
-               calls_.end());
+  calls_.erase(
+      std::remove_if(calls_.begin(), calls_.end(), [](const auto& c) { return c->cancelled; }),
+      calls_.end());
 }
 
 void Engine::CancelInvokes(const Component& owner, std::string_view operation) {

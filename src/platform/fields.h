@@ -76,14 +76,17 @@ class FieldVisitor {
   virtual void Reference(std::string_view, RefAccess&) {}
   virtual void AssetRef(std::string_view, AssetAccess&) {}
   virtual void List(std::string_view name, ListAccess& list) {
-    for (std::size_t i = 0; i < list.Size(); ++i) list.VisitElement(i, *this);
+    for (std::size_t i = 0; i < list.Size(); ++i)
+      list.VisitElement(i, *this);
     (void)name;
   }
   virtual void Record(std::string_view, RecordAccess& record) { record.VisitFields(*this); }
 };
 
 template <class T>
-concept FieldRecord = requires(T& t, FieldVisitor& v) { t.Fields(v); };
+concept FieldRecord = requires(T& t, FieldVisitor& v) {
+  t.Fields(v);
+};
 
 template <class T>
 struct IsRef : std::false_type {};
@@ -95,7 +98,7 @@ struct IsRef<Ref<T>> : std::true_type {
 template <class T>
 struct IsSharedAsset : std::false_type {};
 template <class T>
-  requires std::is_base_of_v<Asset, T>
+requires std::is_base_of_v<Asset, T>
 struct IsSharedAsset<std::shared_ptr<T>> : std::true_type {
   using Target = T;
 };

@@ -83,7 +83,8 @@ class GameObject : public Object {
   template <class T>
   void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) {
     if (!includeInactive && !activeInHierarchy_) return;
-    for (T* c : GetComponents<T>()) out.push_back(c);
+    for (T* c : GetComponents<T>())
+      out.push_back(c);
     for (int i = 0; i < transform_.childCount(); ++i)
       transform_.GetChild(i).gameObject().GetComponentsInChildren<T>(out, includeInactive);
   }

@@ -63,7 +63,8 @@ void JsonWriter::List(std::string_view n, ListAccess& list) {
   Json* saved = current_;
   current_ = &array;
   ++depth_;
-  for (std::size_t i = 0; i < list.Size(); ++i) list.VisitElement(i, *this);
+  for (std::size_t i = 0; i < list.Size(); ++i)
+    list.VisitElement(i, *this);
   --depth_;
   current_ = saved;
   Put(n, std::move(array));
@@ -106,7 +107,8 @@ const Json* JsonReader::Take(std::string_view name) {
 void JsonReader::Fail(std::string_view name, const std::string& what) {
   if (!error_.empty()) return;
   std::string where;
-  for (const auto& part : path_) where += part + ".";
+  for (const auto& part : path_)
+    where += part + ".";
   if (current_->is_array()) {
     where += "[" + std::to_string(listIndex_) + "]";
   } else {
@@ -118,7 +120,8 @@ void JsonReader::Fail(std::string_view name, const std::string& what) {
 void JsonReader::Int(std::string_view n, std::int32_t& v) {
   const Json* j = Take(n);
   if (!j) return;
-  if (!j->is_number_integer()) return Fail(n, std::string("expected an integer, got ") + KindOf(*j));
+  if (!j->is_number_integer())
+    return Fail(n, std::string("expected an integer, got ") + KindOf(*j));
   const auto wide = j->get<std::int64_t>();
   if (j->is_number_unsigned() && j->get<std::uint64_t>() > static_cast<std::uint64_t>(INT32_MAX))
     return Fail(n, "the integer does not fit 32 bits");
@@ -131,7 +134,8 @@ void JsonReader::Int(std::string_view n, std::int32_t& v) {
 void JsonReader::Int64(std::string_view n, std::int64_t& v) {
   const Json* j = Take(n);
   if (!j) return;
-  if (!j->is_number_integer()) return Fail(n, std::string("expected an integer, got ") + KindOf(*j));
+  if (!j->is_number_integer())
+    return Fail(n, std::string("expected an integer, got ") + KindOf(*j));
   v = j->get<std::int64_t>();
 }
 
@@ -176,7 +180,8 @@ bool JsonReader::Floats(std::string_view n, float* out, std::size_t count) {
       return false;
     }
   }
-  for (std::size_t i = 0; i < count; ++i) out[i] = (*j)[i].get<float>();
+  for (std::size_t i = 0; i < count; ++i)
+    out[i] = (*j)[i].get<float>();
   return true;
 }
 

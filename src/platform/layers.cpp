@@ -5,8 +5,8 @@
 namespace gp {
 namespace {
 constexpr std::array<std::string_view, LayerMask::kCount> kLayerNames = {
-    "Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI", "", "", "Stick", "Gem",
-    "Board",   "Product",       "Character",      "Effects"};
+    "Default", "TransparentFX", "Ignore Raycast", "",        "Water",     "UI",     "", "",
+    "Stick",   "Gem",           "Board",          "Product", "Character", "Effects"};
 }  // namespace
 
 int LayerMask::NameToLayer(std::string_view name) {

@@ -18,8 +18,12 @@ LogRegistry& Registry() {
 
 }  // namespace
 
-void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
-void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+void Log::Info(std::string_view text) {
+  Write(LogLevel::Info, text);
+}
+void Log::Error(std::string_view text) {
+  Write(LogLevel::Error, text);
+}
 
 void Log::Write(LogLevel level, std::string_view text) {
   auto& registry = Registry();
@@ -32,9 +36,13 @@ void Log::Write(LogLevel level, std::string_view text) {
   }
 }
 
-void Log::SetEcho(bool echo) { Registry().echo = echo; }
+void Log::SetEcho(bool echo) {
+  Registry().echo = echo;
+}
 
-LogCapture::LogCapture() { Registry().captures.push_back(this); }
+LogCapture::LogCapture() {
+  Registry().captures.push_back(this);
+}
 
 LogCapture::~LogCapture() {
   auto& captures = Registry().captures;
@@ -44,11 +52,14 @@ LogCapture::~LogCapture() {
 std::vector<std::string> LogCapture::Texts() const {
   std::vector<std::string> texts;
   texts.reserve(lines_.size());
-  for (const auto& line : lines_) texts.push_back(line.text);
+  for (const auto& line : lines_)
+    texts.push_back(line.text);
   return texts;
 }
 
-bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0; }
+bool LogCapture::Contains(std::string_view text) const {
+  return Count(text) > 0;
+}
 
 std::size_t LogCapture::Count(std::string_view text) const {
   return static_cast<std::size_t>(std::count_if(

@@ -16,7 +16,8 @@ std::size_t ColorHash::operator()(const Color& c) const {
   std::uint32_t bits[4];
   std::memcpy(bits, &c, sizeof bits);
   std::size_t h = 1469598103934665603ull;
-  for (std::uint32_t b : bits) h = (h ^ b) * 1099511628211ull;
+  for (std::uint32_t b : bits)
+    h = (h ^ b) * 1099511628211ull;
   return h;
 }
 

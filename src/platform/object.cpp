@@ -9,6 +9,7 @@ std::uint64_t NextInstanceId() {
 }  // namespace
 
 Object::Object() : instanceId_(NextInstanceId()) {}
-Object::Object(const Object&) : std::enable_shared_from_this<Object>(), instanceId_(NextInstanceId()) {}
+Object::Object(const Object&)
+    : std::enable_shared_from_this<Object>(), instanceId_(NextInstanceId()) {}
 
 }  // namespace gp

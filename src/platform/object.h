@@ -43,8 +43,8 @@ class Ref {
     }
   }
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other) : raw_(other.raw_), alive_(other.alive_) {}
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+      : raw_(other.raw_), alive_(other.alive_) {}
 
   // The target, or nullptr when there is none or it has been destroyed.
   T* Get() const {

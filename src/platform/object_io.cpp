@@ -17,7 +17,8 @@ constexpr const char* kFormat = "gempaint-objects";
 constexpr int kVersion = 1;
 
 Json Vec3Json(const Vec3& v) {
-  return Json::array({json_io::FloatValue(v.x), json_io::FloatValue(v.y), json_io::FloatValue(v.z)});
+  return Json::array(
+      {json_io::FloatValue(v.x), json_io::FloatValue(v.y), json_io::FloatValue(v.z)});
 }
 
 // ---- saving ---------------------------------------------------------------------------
@@ -30,9 +31,11 @@ class Saver {
   }
 
   std::string Save(const std::vector<GameObject*>& roots) {
-    for (GameObject* root : roots) AssignIds(*root);
+    for (GameObject* root : roots)
+      AssignIds(*root);
     Json objects = Json::array();
-    for (GameObject* root : roots) objects.push_back(WriteObject(*root));
+    for (GameObject* root : roots)
+      objects.push_back(WriteObject(*root));
     Json doc = Json::object();
     doc["format"] = kFormat;
     doc["version"] = kVersion;
@@ -170,12 +173,12 @@ class Loader {
       if (doc.is_discarded()) throw LoadFailure{"not JSON"};
       if (!doc.is_object() || doc.value("format", "") != kFormat)
         throw LoadFailure{"not an object file (no \"format\": \"gempaint-objects\")"};
-      if (doc.value("version", 0) != kVersion)
-        throw LoadFailure{"unsupported object file version"};
+      if (doc.value("version", 0) != kVersion) throw LoadFailure{"unsupported object file version"};
       ReadAssets(doc);
       const Json* objects = Find(doc, "objects");
       if (!objects || !objects->is_array()) throw LoadFailure{"no \"objects\" list"};
-      for (const Json& o : *objects) roots_.push_back(&BuildObject(o, nullptr));
+      for (const Json& o : *objects)
+        roots_.push_back(&BuildObject(o, nullptr));
       for (auto& [component, fields] : pendingFields_) {
         json_io::JsonReader reader(*fields, &codec_);
         component->Fields(reader);
@@ -184,11 +187,13 @@ class Loader {
                             component->gameObject().name + "\": " + reader.error()};
       }
     } catch (const LoadFailure& failure) {
-      for (GameObject* root : roots_) engine_.ReleaseTemplate(*root);
+      for (GameObject* root : roots_)
+        engine_.ReleaseTemplate(*root);
       result.error = failure.message;
       return result;
     } catch (const std::exception& e) {
-      for (GameObject* root : roots_) engine_.ReleaseTemplate(*root);
+      for (GameObject* root : roots_)
+        engine_.ReleaseTemplate(*root);
       result.error = e.what();
       return result;
     }
@@ -196,7 +201,8 @@ class Loader {
       result.roots = roots_;
     } else {
       result.roots = engine_.InstantiateScene(roots_);
-      for (GameObject* root : roots_) engine_.ReleaseTemplate(*root);
+      for (GameObject* root : roots_)
+        engine_.ReleaseTemplate(*root);
     }
     return result;
   }
@@ -280,7 +286,8 @@ class Loader {
       }
     }
     if (const Json* children = Find(j, "children")) {
-      for (const Json& child : *children) BuildObject(child, &object);
+      for (const Json& child : *children)
+        BuildObject(child, &object);
     }
     object.SetActive(j.value("active", true));
     return object;
@@ -358,7 +365,8 @@ bool SaveObjectFile(Engine& engine, const std::filesystem::path& path,
                     const std::vector<GameObject*>& roots, std::string* error) {
   const std::string text = SaveObjectTrees(engine, roots);
   try {
-    WriteFileAtomic(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    WriteFileAtomic(path,
+                    std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
   } catch (const std::exception& e) {
     if (error) *error = e.what();
     return false;

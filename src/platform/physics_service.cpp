@@ -16,7 +16,9 @@ PhysicsService::PhysicsService(Engine& engine)
 
 PhysicsService::~PhysicsService() = default;
 
-void Collider::EnsureServices(Engine& engine) { engine.Service<PhysicsService>(); }
+void Collider::EnsureServices(Engine& engine) {
+  engine.Service<PhysicsService>();
+}
 
 void PhysicsService::OnComponentAdded(Component& component) {
   if (auto* collider = dynamic_cast<Collider*>(&component); collider && !*collider->registered_) {
@@ -87,7 +89,8 @@ void PhysicsService::DropRemoved() {
 void PhysicsService::Sync() {
   DropRemoved();
   if (syncedChange_ == engine_.ChangeCounter()) return;
-  for (Collider* collider : colliders_) SyncCollider(*collider);
+  for (Collider* collider : colliders_)
+    SyncCollider(*collider);
   fresh_.clear();
   syncedChange_ = engine_.ChangeCounter();
 }
@@ -98,7 +101,8 @@ bool PhysicsService::Raycast(const Ray& ray, RaycastHit* hit, float maxDistance,
     Sync();
   } else {
     DropRemoved();
-    for (Collider* collider : fresh_) SyncCollider(*collider);
+    for (Collider* collider : fresh_)
+      SyncCollider(*collider);
     fresh_.clear();
   }
   auto found = world_->Raycast(ray.origin, ray.direction, maxDistance, layerMask);
@@ -134,14 +138,21 @@ void PhysicsService::DispatchTriggers() {
     auto notify = [&](Collider& receiver, Collider& about) {
       if (!receiver.gameObject().activeInHierarchy()) return;
       std::vector<Ref<Component>> listeners;
-      for (auto& c : receiver.gameObject().Components()) listeners.emplace_back(c);
+      for (auto& c : receiver.gameObject().Components())
+        listeners.emplace_back(c);
       for (auto& ref : listeners) {
         Component* c = ref.Get();
         if (!c || !c->gameObject().activeInHierarchy()) continue;
         switch (event.kind) {
-          case TriggerEvent::Kind::Enter: c->OnTriggerEnter(about); break;
-          case TriggerEvent::Kind::Stay: c->OnTriggerStay(about); break;
-          case TriggerEvent::Kind::Exit: c->OnTriggerExit(about); break;
+          case TriggerEvent::Kind::Enter:
+            c->OnTriggerEnter(about);
+            break;
+          case TriggerEvent::Kind::Stay:
+            c->OnTriggerStay(about);
+            break;
+          case TriggerEvent::Kind::Exit:
+            c->OnTriggerExit(about);
+            break;
         }
       }
     };
@@ -151,11 +162,14 @@ void PhysicsService::DispatchTriggers() {
   }
 }
 
-Vec3 PhysicsService::Gravity() const { return world_->Gravity(); }
-void PhysicsService::SetGravity(const Vec3& g) { world_->SetGravity(g); }
+Vec3 PhysicsService::Gravity() const {
+  return world_->Gravity();
+}
+void PhysicsService::SetGravity(const Vec3& g) {
+  world_->SetGravity(g);
+}
 
-bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance,
-                      std::uint32_t layerMask) {
+bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, std::uint32_t layerMask) {
   return Engine::Current().Service<PhysicsService>().Raycast(ray, &hit, maxDistance, layerMask);
 }
 
@@ -163,7 +177,11 @@ bool Physics::Raycast(const Ray& ray, float maxDistance, std::uint32_t layerMask
   return Engine::Current().Service<PhysicsService>().Raycast(ray, nullptr, maxDistance, layerMask);
 }
 
-Vec3 Physics::gravity() { return Engine::Current().Service<PhysicsService>().Gravity(); }
-void Physics::SetGravity(const Vec3& g) { Engine::Current().Service<PhysicsService>().SetGravity(g); }
+Vec3 Physics::gravity() {
+  return Engine::Current().Service<PhysicsService>().Gravity();
+}
+void Physics::SetGravity(const Vec3& g) {
+  Engine::Current().Service<PhysicsService>().SetGravity(g);
+}
 
 }  // namespace gp

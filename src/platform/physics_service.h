@@ -43,7 +43,8 @@ class PhysicsService final : public EngineService {
   std::unique_ptr<PhysicsWorld> world_;
   std::vector<Collider*> colliders_;
   std::vector<Collider*> fresh_;
-  std::unordered_set<const Collider*> removed_;  // still listed above until DropRemoved  // added since the last sync
+  std::unordered_set<const Collider*>
+      removed_;  // still listed above until DropRemoved  // added since the last sync
   bool autoSync_ = true;
   std::unordered_map<std::uint32_t, Collider*> byBody_;
   std::uint64_t syncedChange_ = 0;

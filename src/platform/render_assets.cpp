@@ -33,15 +33,16 @@ Vec2 Sprite::WorldSize() const {
   return pixelsPerUnit > 0 ? pixels / pixelsPerUnit : Vec2(0);
 }
 
-MeshAsset::MeshAsset(std::string builtinName) : builtin_(std::move(builtinName)) { Build(); }
+MeshAsset::MeshAsset(std::string builtinName) : builtin_(std::move(builtinName)) {
+  Build();
+}
 
 void MeshAsset::Build() {
-  static const std::map<std::string, Mesh (*)()> kBuilders = {
-      {"Cube", &Mesh::Cube},
-      {"Quad", &Mesh::Quad},
-      {"GemRound", &Mesh::GemRound},
-      {"GemSquare", &Mesh::GemSquare},
-      {"GemHeart", &Mesh::GemHeart}};
+  static const std::map<std::string, Mesh (*)()> kBuilders = {{"Cube", &Mesh::Cube},
+                                                              {"Quad", &Mesh::Quad},
+                                                              {"GemRound", &Mesh::GemRound},
+                                                              {"GemSquare", &Mesh::GemSquare},
+                                                              {"GemHeart", &Mesh::GemHeart}};
   auto it = kBuilders.find(builtin_);
   mesh_ = std::make_shared<const Mesh>(it == kBuilders.end() ? Mesh::Cube() : it->second());
   if (name.empty()) name = builtin_;
@@ -60,7 +61,8 @@ std::shared_ptr<MeshAsset> BuiltinMesh(const std::string& name) {
   return mesh;
 }
 
-[[maybe_unused]] static const bool gp_registered_material = AssetRegistry::Add<Material>("Material");
+[[maybe_unused]] static const bool gp_registered_material =
+    AssetRegistry::Add<Material>("Material");
 [[maybe_unused]] static const bool gp_registered_sprite = AssetRegistry::Add<Sprite>("Sprite");
 [[maybe_unused]] static const bool gp_registered_mesh = AssetRegistry::Add<MeshAsset>("Mesh");
 

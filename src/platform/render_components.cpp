@@ -8,8 +8,8 @@ GP_REGISTER_COMPONENT(TextLabel);
 
 Material& Renderer::material() {
   if (!*ownsMaterial_) {
-    auto own = sharedMaterial ? std::make_shared<Material>(*sharedMaterial)
-                              : std::make_shared<Material>();
+    auto own =
+        sharedMaterial ? std::make_shared<Material>(*sharedMaterial) : std::make_shared<Material>();
     own->sourcePath.clear();
     own->name = (sharedMaterial ? sharedMaterial->name : std::string("Default")) + " (Instance)";
     sharedMaterial = std::move(own);

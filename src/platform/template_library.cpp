@@ -24,7 +24,8 @@ std::filesystem::path DefaultContentDir() {
 
 // Template and asset names are paths under the content folder: no way out of it.
 bool IsSafeContentPath(std::string_view path) {
-  if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos) return false;
+  if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos)
+    return false;
   for (const auto& part : std::filesystem::path(path)) {
     if (part == "..") return false;
   }

@@ -81,7 +81,6 @@ class Texture : public Asset {
   // when to upload again.
   std::uint64_t Version() const { return version_; }
 
-
  private:
   std::size_t Offset(int x, int y) const;
 

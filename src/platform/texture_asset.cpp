@@ -28,7 +28,8 @@ bool Texture::LoadFile(const std::filesystem::path& path, std::string* error) {
     if (error) *error = loaded.error;
     return false;
   }
-  std::vector<std::uint8_t> pixels(loaded.texture->Pixels().begin(), loaded.texture->Pixels().end());
+  std::vector<std::uint8_t> pixels(loaded.texture->Pixels().begin(),
+                                   loaded.texture->Pixels().end());
   Reset(loaded.texture->Width(), loaded.texture->Height(), std::move(pixels));
   return true;
 }

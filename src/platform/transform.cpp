@@ -16,7 +16,8 @@ void Transform::MarkDirty() {
   changeStamp_ = engine.ChangeCounter();
   if (worldDirty_) return;  // descendants of a dirty transform are dirty already
   worldDirty_ = true;
-  for (auto& child : children_) child->transform_.MarkDirty();
+  for (auto& child : children_)
+    child->transform_.MarkDirty();
 }
 
 void Transform::SetLocalPosition(const Vec3& p) {
@@ -48,19 +49,25 @@ const Mat4& Transform::localToWorldMatrix() const {
   return world_;
 }
 
-Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Mat4 Transform::worldToLocalMatrix() const {
+  return glm::inverse(localToWorldMatrix());
+}
 
-Vec3 Transform::position() const { return Vec3(localToWorldMatrix()[3]); }
+Vec3 Transform::position() const {
+  return Vec3(localToWorldMatrix()[3]);
+}
 
 Quat Transform::rotation() const {
   Quat q = localRotation_;
-  for (Transform* p = parent_; p; p = p->parent_) q = p->localRotation_ * q;
+  for (Transform* p = parent_; p; p = p->parent_)
+    q = p->localRotation_ * q;
   return q;
 }
 
 Vec3 Transform::lossyScale() const {
   Vec3 s = localScale_;
-  for (Transform* p = parent_; p; p = p->parent_) s *= p->localScale_;
+  for (Transform* p = parent_; p; p = p->parent_)
+    s *= p->localScale_;
   return s;
 }
 
@@ -91,7 +98,8 @@ void Transform::Rotate(const Vec3& degrees, bool worldSpace) {
 
 Transform& Transform::root() {
   Transform* t = this;
-  while (t->parent_) t = t->parent_;
+  while (t->parent_)
+    t = t->parent_;
   return *t;
 }
 

@@ -81,9 +81,14 @@ class TweenCore {
  private:
   void NextLoop() {
     switch (loopType) {
-      case LoopType::Restart: break;
-      case LoopType::Yoyo: forward = !forward; break;
-      case LoopType::Incremental: Increment(); break;
+      case LoopType::Restart:
+        break;
+      case LoopType::Yoyo:
+        forward = !forward;
+        break;
+      case LoopType::Incremental:
+        Increment();
+        break;
     }
   }
 };
@@ -147,9 +152,9 @@ class TweenService final : public EngineService {
       auto tween = tweens_[i];
       tween->Advance(dt);
     }
-    tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(),
-                                 [](const auto& t) { return !t->alive; }),
-                  tweens_.end());
+    tweens_.erase(
+        std::remove_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return !t->alive; }),
+        tweens_.end());
   }
 
   TweenHandle Add(std::shared_ptr<TweenCore> tween) {
@@ -174,8 +179,8 @@ class TweenService final : public EngineService {
   }
 
   int ActiveCount() const {
-    return static_cast<int>(std::count_if(tweens_.begin(), tweens_.end(),
-                                          [](const auto& t) { return t->alive; }));
+    return static_cast<int>(
+        std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return t->alive; }));
   }
 
  private:
@@ -183,7 +188,9 @@ class TweenService final : public EngineService {
   std::vector<std::shared_ptr<TweenCore>> tweens_;
 };
 
-TweenService& Service() { return Engine::Current().Service<TweenService>(); }
+TweenService& Service() {
+  return Engine::Current().Service<TweenService>();
+}
 
 TweenHandle AddOn(Transform& t, std::shared_ptr<TweenCore> tween) {
   tween->target = Ref<Object>(&t.gameObject());
@@ -257,8 +264,12 @@ void TweenHandle::Kill(bool complete) {
     core_->alive = false;
   }
 }
-bool TweenHandle::IsActive() const { return core_ && core_->alive; }
-int TweenHandle::CompletedLoops() const { return core_ ? core_->completedLoops : 0; }
+bool TweenHandle::IsActive() const {
+  return core_ && core_->alive;
+}
+int TweenHandle::CompletedLoops() const {
+  return core_ ? core_->completedLoops : 0;
+}
 
 TweenHandle Tweens::Move(Transform& t, const Vec3& to, float duration) {
   Transform* tr = &t;
@@ -289,12 +300,15 @@ TweenHandle Tweens::Scale(Transform& t, const Vec3& to, float duration) {
 
 TweenHandle Tweens::Float(std::function<float()> get, std::function<void(float)> set, float to,
                           float duration) {
-  return Service().Add(MakeValue<float>(std::move(get),
-                                        [set = std::move(set)](const float& v) { set(v); }, to,
-                                        duration));
+  return Service().Add(MakeValue<float>(
+      std::move(get), [set = std::move(set)](const float& v) { set(v); }, to, duration));
 }
 
-int Tweens::Kill(const Object& target, bool complete) { return Service().Kill(target, complete); }
-int Tweens::ActiveCount() { return Service().ActiveCount(); }
+int Tweens::Kill(const Object& target, bool complete) {
+  return Service().Kill(target, complete);
+}
+int Tweens::ActiveCount() {
+  return Service().ActiveCount();
+}
 
 }  // namespace gp

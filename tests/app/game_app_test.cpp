@@ -9,7 +9,8 @@ namespace {
 
 int RunGame(std::vector<std::string> args) {
   std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
+  for (auto& a : args)
+    argv.push_back(a.data());
   return app::RunGameMain(static_cast<int>(argv.size()), argv.data());
 }
 
@@ -37,7 +38,8 @@ TEST(GameCommandLineTest, HelpListsEveryOption) {
 TEST(GameCommandLineTest, OptionValuesInBothForms) {
   std::vector<std::string> args = {"x", "--frames=5", "--seed", "9", "file"};
   std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
+  for (auto& a : args)
+    argv.push_back(a.data());
   auto parsed = app::ParseOptions(5, argv.data(), 1, app::GameOptionSpecs());
   EXPECT_TRUE(parsed.error.empty());
   EXPECT_EQ(parsed.Get("--frames"), "5");

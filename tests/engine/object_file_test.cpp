@@ -68,7 +68,8 @@ TEST(JsonFieldsTest, AbsentKeysKeepDefaultsAndWrongTypesAreNamed) {
       {R"({"ratio":"x"})", "field \"ratio\": expected a number, got a string"},
       {R"({"inners":[{"n":1.5}]})", "field \"inners.[0].n\": expected an integer, got a number"},
       {R"({"where":[1,2]})", "field \"where\": expected a list of 3 numbers"},
-      {R"({"inners":[{"n":4294967296}]})", "field \"inners.[0].n\": the integer does not fit 32 bits"},
+      {R"({"inners":[{"n":4294967296}]})",
+       "field \"inners.[0].n\": the integer does not fit 32 bits"},
       {R"([1,2])", "the JSON text is not an object"},
       {R"({"ratio":)", "not JSON"},
   };
@@ -171,8 +172,8 @@ TEST_F(ObjectFileTest, BadFilesAreRefusedWithAReasonAndCreateNothing) {
 TEST_F(ObjectFileTest, TemplateNamesCannotLeaveTheContentFolder) {
   auto& library = engine().Service<TemplateLibrary>();
   EXPECT_EQ(library.Get("../../etc/passwd"), nullptr);
-  EXPECT_TRUE(log().Contains(
-      "Template name \"../../etc/passwd\" is not a path inside the content folder"));
+  EXPECT_TRUE(
+      log().Contains("Template name \"../../etc/passwd\" is not a path inside the content folder"));
   std::string error;
   EXPECT_EQ(library.GetAsset("Texture", "/etc/hostname", &error), nullptr);
   EXPECT_EQ(error, "asset file \"/etc/hostname\" is not a path inside the content folder");

@@ -107,7 +107,7 @@ TEST_F(ObjectModelTest, InstanceRulesAcrossASceneReload) {
   Ref<Manager> oldHandle = Manager::Instance;
 
   SceneManager::LoadScene(0);
-  engine().Step();  // unloads at the end of this frame
+  engine().Step();          // unloads at the end of this frame
   EXPECT_FALSE(oldHandle);  // the static handle names a destroyed object
   engine().Step();          // the new scene's objects awake now
   ASSERT_NE(Manager::Instance.Get(), nullptr);
@@ -115,7 +115,8 @@ TEST_F(ObjectModelTest, InstanceRulesAcrossASceneReload) {
   // The survivor kept running and its duplicate from the new scene removed itself.
   EXPECT_EQ(Survivor::Instance.Get(), survivor);
   int sounds = 0;
-  for (GameObject* root : engine().RootObjects()) sounds += root->name == "Sound";
+  for (GameObject* root : engine().RootObjects())
+    sounds += root->name == "Sound";
   EXPECT_EQ(sounds, 1);
   EXPECT_EQ(engine().activeScene().name, "Main");
 }

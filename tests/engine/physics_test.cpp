@@ -84,7 +84,8 @@ TEST_F(PhysicsTest, ANoticeMayDestroyAndHideObjects) {
   auto& tip = engine().CreateGameObject("Tip");
   tip.AddComponent<BoxCollider>().isTrigger = true;
   tip.AddComponent<Destroyer>();
-  for (int i = 0; i < 3; ++i) engine().CreateGameObject("Block").AddComponent<BoxCollider>();
+  for (int i = 0; i < 3; ++i)
+    engine().CreateGameObject("Block").AddComponent<BoxCollider>();
   engine().RunFrames(3);
   EXPECT_FALSE(tip.activeSelf());
   EXPECT_EQ(engine().RootObjects().size(), 3u);  // one block gone, the others stay

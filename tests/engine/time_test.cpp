@@ -16,7 +16,8 @@ class Stepper : public Component {
   Routine Run() {
     steps.push_back("begin");
     co_await WaitForSeconds(0.5);
-    steps.push_back("after 0.5 s at " + std::to_string(static_cast<int>(Time::time() * 1000 + 0.5)));
+    steps.push_back("after 0.5 s at " +
+                    std::to_string(static_cast<int>(Time::time() * 1000 + 0.5)));
     co_await NextFrame();
     steps.push_back("next frame");
     co_await WaitForEndOfFrame();

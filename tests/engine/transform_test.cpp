@@ -19,7 +19,8 @@ TEST_F(TransformTest, EulerAnglesApplyZThenXThenY) {
   // Z 90 turns +X into +Y; then X 90 turns +Y into +Z; then Y 90 turns +Z into +X.
   const Quat q = EulerToQuat({90, 90, 90});
   ExpectNear(q * Vec3(1, 0, 0), {1, 0, 0});
-  ExpectNear(EulerToQuat({0, 90, 0}) * Vec3(0, 0, 1), {1, 0, 0});  // left-handed: Z forward, X right
+  ExpectNear(EulerToQuat({0, 90, 0}) * Vec3(0, 0, 1),
+             {1, 0, 0});  // left-handed: Z forward, X right
   ExpectNear(EulerToQuat({90, 0, 0}) * Vec3(0, 1, 0), {0, 0, 1});
 }
 

@@ -28,8 +28,9 @@ TEST_F(TweenTest, FiveSecondLinearMoveAndCompletionAfterTheFinalValue) {
 TEST_F(TweenTest, ZeroDurationTakesItsEndValueAtTheNextUpdate) {
   float value = 1;
   bool completed = false;
-  Tweens::Float([&] { return value; }, [&](float v) { value = v; }, 4, 0)
-      .OnComplete([&] { completed = true; });
+  Tweens::Float([&] { return value; }, [&](float v) { value = v; }, 4, 0).OnComplete([&] {
+    completed = true;
+  });
   EXPECT_EQ(value, 1);  // nothing before the tween phase runs
   engine().Step();
   EXPECT_EQ(value, 4);

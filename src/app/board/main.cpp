@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/common/cli.h"
 #include "app/common/board_preview.h"
+#include "app/common/cli.h"
 #include "painting/board_tool/board_commands.h"
 
 namespace {
@@ -205,8 +205,8 @@ int Run(int argc, char** argv) {
     request.output = output;
     if (auto size = parsed.Get("--size")) {
       if (!ParseSize(*size, request.width, request.height))
-        return UsageError(name, "option --size: expected WxH with each side 16 to 8192, not '" +
-                                    *size + "'");
+        return UsageError(
+            name, "option --size: expected WxH with each side 16 to 8192, not '" + *size + "'");
     }
     return gp::app::RevealPreview(request, settings, std::cout, std::cerr);
   }

@@ -36,8 +36,8 @@ int RevealPreview(const PreviewRequest& request, const board::ToolSettings& sett
 
   auto& renderer = engine.Service<RenderService>();
   if (!renderer.OpenDisplay())
-    return session.Fail(err, "cannot draw: no headless display (" +
-                                 std::string("see the error line above") + ")");
+    return session.Fail(
+        err, "cannot draw: no headless display (" + std::string("see the error line above") + ")");
   engine.Step();
   auto screen = renderer.ReadScreen();
   if (!screen || screen->Empty()) return session.Fail(err, "cannot draw the board");

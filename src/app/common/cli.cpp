@@ -32,7 +32,8 @@ ParsedOptions ParseOptions(int argc, char** argv, int first, const std::vector<O
       hasInlineValue = true;
     }
     if (arg == "-h") arg = "--help";
-    auto spec = std::find_if(specs.begin(), specs.end(), [&](const auto& s) { return s.name == arg; });
+    auto spec =
+        std::find_if(specs.begin(), specs.end(), [&](const auto& s) { return s.name == arg; });
     if (spec == specs.end()) {
       parsed.error = "unknown option " + arg;
       return parsed;
@@ -58,8 +59,10 @@ std::string FormatHelp(const std::string& usage, const std::vector<OptionSpec>& 
   for (const auto& spec : specs) {
     std::string left = "  " + spec.name + (spec.argument.empty() ? "" : " " + spec.argument);
     out << left;
-    if (left.size() < 26) out << std::string(26 - left.size(), ' ');
-    else out << "\n" << std::string(26, ' ');
+    if (left.size() < 26)
+      out << std::string(26 - left.size(), ' ');
+    else
+      out << "\n" << std::string(26, ' ');
     out << spec.help << "\n";
   }
   return out.str();
