@@ -383,37 +383,37 @@ std::vector<GameObject*> Engine::RootObjects() const {
   return roots;
 }
 
-void Engine::VisitLiveComponents(const std::function<void(Component&)>& visit) const {
+void Engine::WalkLiveObjects(bool activeOnly, const std::function<bool(GameObject&)>& visit) const {
   std::vector<GameObject*> stack;
   for (auto it = roots_.rbegin(); it != roots_.rend(); ++it)
     stack.push_back(it->get());
   while (!stack.empty()) {
     GameObject* object = stack.back();
     stack.pop_back();
-    if (object->IsDestroyed()) continue;
-    for (auto& c : object->components_) {
-      if (!c->IsDestroyed()) visit(*c);
-    }
+    if (object->IsDestroyed() || (activeOnly && !object->activeInHierarchy())) continue;
+    if (!visit(*object)) return;
     auto& children = object->transform_.children_;
     for (auto it = children.rbegin(); it != children.rend(); ++it)
       stack.push_back(it->get());
   }
 }
 
+void Engine::VisitLiveComponents(const std::function<void(Component&)>& visit) const {
+  WalkLiveObjects(false, [&](GameObject& object) {
+    for (auto& c : object.components_) {
+      if (!c->IsDestroyed()) visit(*c);
+    }
+    return true;
+  });
+}
+
 GameObject* Engine::Find(std::string_view name) const {
-  std::vector<GameObject*> stack;
-  for (auto it = roots_.rbegin(); it != roots_.rend(); ++it)
-    stack.push_back(it->get());
-  while (!stack.empty()) {
-    GameObject* object = stack.back();
-    stack.pop_back();
-    if (object->IsDestroyed() || !object->activeInHierarchy()) continue;
-    if (object->name == name) return object;
-    auto& children = object->transform_.children_;
-    for (auto it = children.rbegin(); it != children.rend(); ++it)
-      stack.push_back(it->get());
-  }
-  return nullptr;
+  GameObject* found = nullptr;
+  WalkLiveObjects(true, [&](GameObject& object) {
+    if (object.name == name) found = &object;
+    return found == nullptr;
+  });
+  return found;
 }
 
 // ---- scenes -----------------------------------------------------------------------

@@ -241,6 +241,8 @@ class Engine {
   void UnregisterComponent(Component& component);
   void CompactUpdatables();
   void ForEachActiveComponent(const std::function<void(Component&)>& visit);
+  // Pre-order over the live scene; visit returns false to stop.
+  void WalkLiveObjects(bool activeOnly, const std::function<bool(GameObject&)>& visit) const;
   void ActivateTree(GameObject& root);
   void Awaken(Component& component);
   void NotifyEnabled(Component& component);

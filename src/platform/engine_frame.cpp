@@ -110,20 +110,12 @@ void Engine::RunUpdates(std::uint32_t hook) {
 
 void Engine::ForEachActiveComponent(const std::function<void(Component&)>& visit) {
   std::vector<Ref<Component>> active;
-  std::vector<GameObject*> stack;
-  for (auto it = roots_.rbegin(); it != roots_.rend(); ++it)
-    stack.push_back(it->get());
-  while (!stack.empty()) {
-    GameObject* object = stack.back();
-    stack.pop_back();
-    if (object->IsDestroyed() || !object->activeInHierarchy()) continue;
-    for (auto& c : object->components_) {
+  WalkLiveObjects(true, [&](GameObject& object) {
+    for (auto& c : object.components_) {
       if (c->isActiveAndEnabled()) active.emplace_back(c);
     }
-    auto& children = object->transform_.children_;
-    for (auto it = children.rbegin(); it != children.rend(); ++it)
-      stack.push_back(it->get());
-  }
+    return true;
+  });
   if (editMode()) return;
   for (auto& ref : active) {
     if (Component* c = ref.Get()) visit(*c);
