@@ -96,6 +96,7 @@ struct TextureRef {
   int width = 0;
   int height = 0;
   const std::uint8_t* rgba = nullptr;
+  bool pointFilter = false;  // crisp pixels when magnified
 
   bool Empty() const { return rgba == nullptr || width <= 0 || height <= 0; }
 };

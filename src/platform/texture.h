@@ -33,6 +33,12 @@ Color ToColor(Rgba8 pixel);
 // ToRgba8(ToColor(p)) == p for every pixel p.
 Rgba8 ToRgba8(const Color& colour);
 
+// How a texture is sampled between its pixels when drawn larger than it is.
+enum class TextureFilter : std::int32_t {
+  Bilinear = 0,  // smooth
+  Point = 1,     // each pixel a crisp square (pixel-art pictures)
+};
+
 class Texture : public Asset {
  public:
   std::string_view AssetType() const override { return "Texture"; }
@@ -80,6 +86,8 @@ class Texture : public Asset {
   // (SetPixel, SetPixel32, Fill, Reset), so a holder of a copy on the GPU can tell
   // when to upload again.
   std::uint64_t Version() const { return version_; }
+
+  TextureFilter filter = TextureFilter::Bilinear;
 
  private:
   std::size_t Offset(int x, int y) const;

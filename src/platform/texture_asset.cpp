@@ -10,6 +10,7 @@ void Texture::Fields(FieldVisitor& v) {
   std::string png;
   if (!v.IsLoading()) png = Base64Encode(EncodePng(*this));
   Field(v, "png", png);
+  if (v.IsLoading() || filter != TextureFilter::Bilinear) Field(v, "filter", filter);
   if (!v.IsLoading() || png.empty()) return;
   auto bytes = Base64Decode(png);
   if (!bytes) return v.Invalid("png", "the picture data is not Base64");

@@ -10,6 +10,7 @@ TextureRef TextureViews::View(const std::shared_ptr<Texture>& texture) {
   view.width = texture->Width();
   view.height = texture->Height();
   view.rgba = texture->Pixels().data();
+  view.pointFilter = texture->filter == TextureFilter::Point;
   return view;
 }
 

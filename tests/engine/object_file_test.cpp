@@ -96,6 +96,7 @@ TEST_F(ObjectFileTest, TemplateSurvivesSaveAndLoadWithReferencesAndAssets) {
   linker.peer = Ref<Linker>(&linker);
   linker.count = 42;
   auto texture = std::make_shared<Texture>(2, 1, Rgba8{10, 20, 30, 255});
+  texture->filter = TextureFilter::Point;
   auto material = std::make_shared<Material>();
   material->color = {0.25f, 0.5f, 1, 1};
   material->mainTexture = texture;
@@ -128,6 +129,7 @@ TEST_F(ObjectFileTest, TemplateSurvivesSaveAndLoadWithReferencesAndAssets) {
   EXPECT_EQ(renderers[0]->sharedMaterial->color, material->color);
   EXPECT_EQ(renderers[0]->mesh->builtin(), "GemRound");
   EXPECT_EQ(renderers[0]->sharedMaterial->mainTexture->GetPixel32(1, 0).g, 20);
+  EXPECT_EQ(renderers[0]->sharedMaterial->mainTexture->filter, TextureFilter::Point);
 }
 
 TEST_F(ObjectFileTest, LiveLoadRunsHooksAndInstanceRules) {

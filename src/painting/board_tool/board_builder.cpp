@@ -70,6 +70,7 @@ ImageManager& BuildBoard(Engine& engine, const BoardContent& content,
   surface.AddComponent<PictureSurfaceCollider>();
   auto& drawn = surface.AddComponent<MeshRenderer>();
   drawn.mesh = BuiltinMesh("Cube");
+  picture->filter = TextureFilter::Point;  // pixel art: each pixel a crisp square
   drawn.sharedMaterial = PlainMaterial(options.name, ShadingModel::Unlit, Color::White(), picture);
 
   GameObject& plane = root.CreateChild("Plane");

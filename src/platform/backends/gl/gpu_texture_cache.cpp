@@ -7,7 +7,7 @@
 namespace gp::gl {
 
 void UploadRgba(GLuint texture, int width, int height, const std::uint8_t* rgba, bool sameSize,
-                int maxLevel) {
+                int maxLevel, bool pointFilter) {
   glBindTexture(GL_TEXTURE_2D, texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   if (sameSize) {
@@ -17,7 +17,7 @@ void UploadRgba(GLuint texture, int width, int height, const std::uint8_t* rgba,
   }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, pointFilter ? GL_NEAREST : GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, maxLevel);
   glGenerateMipmap(GL_TEXTURE_2D);
@@ -27,7 +27,8 @@ GLuint GpuTextureCache::Use(const TextureRef& picture, std::uint64_t frame) {
   if (maxSize_ == 0) glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize_);
   auto found = textures_.find(picture.id);
   if (found != textures_.end() && found->second.version == picture.version &&
-      found->second.width == picture.width && found->second.height == picture.height) {
+      found->second.width == picture.width && found->second.height == picture.height &&
+      found->second.pointFilter == picture.pointFilter) {
     found->second.lastUsed = frame;
     return found->second.texture.Get();
   }
@@ -43,8 +44,10 @@ GLuint GpuTextureCache::Use(const TextureRef& picture, std::uint64_t frame) {
   Entry& entry = textures_[picture.id];
   if (!entry.texture) entry.texture = MakeTexture();
   const bool sameSize = entry.width == picture.width && entry.height == picture.height;
-  UploadRgba(entry.texture.Get(), picture.width, picture.height, picture.rgba, sameSize);
+  UploadRgba(entry.texture.Get(), picture.width, picture.height, picture.rgba, sameSize, 1000,
+             picture.pointFilter);
   entry.version = picture.version;
+  entry.pointFilter = picture.pointFilter;
   entry.width = picture.width;
   entry.height = picture.height;
   entry.lastUsed = frame;

@@ -15,7 +15,7 @@ namespace gp::gl {
 // mipmapped filtering and clamped edges; maxLevel limits the mipmap chain.
 // `sameSize` re-uses the storage of a previous upload of the same size.
 void UploadRgba(GLuint texture, int width, int height, const std::uint8_t* rgba, bool sameSize,
-                int maxLevel = 1000);
+                int maxLevel = 1000, bool pointFilter = false);
 
 class GpuTextureCache {
  public:
@@ -34,6 +34,7 @@ class GpuTextureCache {
     Texture texture;
     std::uint64_t version = 0;
     int width = 0, height = 0;
+    bool pointFilter = false;
     std::uint64_t lastUsed = 0;
   };
   std::unordered_map<std::uint64_t, Entry> textures_;
