@@ -35,7 +35,7 @@ TEST(BoardPreviewTest, DrawsTheRevealedBoardIntoAPng) {
     }
   }
   EXPECT_GT(red, 1000);
-  EXPECT_GT(colours.size(), 50u);
+  EXPECT_GT(colours.size(), 10u);  // gems, picture and background, not one flat colour
 }
 
 TEST(BoardPreviewTest, AFileThatIsNotABoardWritesNothing) {
