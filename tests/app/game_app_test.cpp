@@ -30,8 +30,8 @@ TEST(GameCommandLineTest, HelpListsEveryOption) {
   ::testing::internal::CaptureStdout();
   EXPECT_EQ(RunGame({"gempaint", "--help"}), 0);
   const std::string out = ::testing::internal::GetCapturedStdout();
-  for (const auto& spec : app::GameOptionSpecs()) {
-    EXPECT_NE(out.find(spec.name), std::string::npos) << spec.name;
+  for (const auto& option : app::GameOptionSpecs()) {
+    EXPECT_NE(out.find(option.name), std::string::npos) << option.name;
   }
 }
 

@@ -32,19 +32,19 @@ ParsedOptions ParseOptions(int argc, char** argv, int first, const std::vector<O
       hasInlineValue = true;
     }
     if (arg == "-h") arg = "--help";
-    auto spec =
+    auto option =
         std::find_if(specs.begin(), specs.end(), [&](const auto& s) { return s.name == arg; });
-    if (spec == specs.end()) {
+    if (option == specs.end()) {
       parsed.error = "unknown option " + arg;
       return parsed;
     }
-    if (!spec->argument.empty() && !hasInlineValue) {
+    if (!option->argument.empty() && !hasInlineValue) {
       if (i + 1 >= argc) {
-        parsed.error = "option " + arg + " needs a value (" + spec->argument + ")";
+        parsed.error = "option " + arg + " needs a value (" + option->argument + ")";
         return parsed;
       }
       value = argv[++i];
-    } else if (spec->argument.empty() && hasInlineValue) {
+    } else if (option->argument.empty() && hasInlineValue) {
       parsed.error = "option " + arg + " takes no value";
       return parsed;
     }
@@ -56,14 +56,14 @@ ParsedOptions ParseOptions(int argc, char** argv, int first, const std::vector<O
 std::string FormatHelp(const std::string& usage, const std::vector<OptionSpec>& specs) {
   std::ostringstream out;
   out << "usage: " << usage << "\n\noptions:\n";
-  for (const auto& spec : specs) {
-    std::string left = "  " + spec.name + (spec.argument.empty() ? "" : " " + spec.argument);
+  for (const auto& option : specs) {
+    std::string left = "  " + option.name + (option.argument.empty() ? "" : " " + option.argument);
     out << left;
     if (left.size() < 26)
       out << std::string(26 - left.size(), ' ');
     else
       out << "\n" << std::string(26, ' ');
-    out << spec.help << "\n";
+    out << option.help << "\n";
   }
   return out.str();
 }
