@@ -93,7 +93,6 @@ void SceneCollector::ActiveCameras(std::vector<const Camera*>& out) {
 void SceneCollector::Collect(const Camera& camera, SceneDrawList& out) {
   Compact();
   out.Clear();
-  textures_.NewPass();
   const ViewBox box(camera);
   CollectMeshes(camera, box, out);
   CollectSprites(camera, box, out);
@@ -117,7 +116,7 @@ void SceneCollector::CollectMeshes(const Camera& camera, const ViewBox& box, Sce
     item.model = model;
     if (const Material* material = renderer->sharedMaterial.get()) {
       item.tint = material->color;
-      item.texture = textures_.View(material->mainTexture);
+      item.texture = ViewOf(material->mainTexture);
       item.shading = static_cast<Shading>(material->shading);
     } else {
       item.tint = Color::White();
@@ -171,7 +170,7 @@ void SceneCollector::CollectSprites(const Camera& camera, const ViewBox& box, Sc
     item.model = model;
     const Material* material = renderer->sharedMaterial.get();
     item.tint = material ? Multiply(renderer->color, material->color) : renderer->color;
-    item.texture = textures_.View(sprite->texture);
+    item.texture = ViewOf(sprite->texture);
     item.shading = Shading::Unlit;
     item.transparent = true;
     item.sortOrder = renderer->sortingOrder;
@@ -185,7 +184,7 @@ void SceneCollector::CollectBursts(const Camera& camera, const ViewBox& box, Sce
     if (!camera.SeesLayer(burst->gameObject().layer())) continue;
     const float size = burst->size;
     if (!(size > 0)) continue;
-    const TextureRef texture = textures_.View(burst->texture);
+    const TextureRef texture = ViewOf(burst->texture);
     for (const ParticleBurst::Particle& particle : burst->particles()) {
       if (!box.Sees(particle.position, size)) continue;
       DrawItem& item = out.items.emplace_back();

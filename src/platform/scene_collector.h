@@ -70,7 +70,6 @@ class SceneCollector {
   std::vector<TextLabel*> labels_;
   std::vector<ParticleBurst*> bursts_;
   std::unordered_set<const Component*> removed_;
-  TextureViews textures_;
   Mesh quad_ = Mesh::Quad();
   // Quads whose texture coordinates show part of a texture, by the part's pixel
   // rectangle and the texture's size.

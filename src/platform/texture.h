@@ -33,6 +33,19 @@ Color ToColor(Rgba8 pixel);
 // ToRgba8(ToColor(p)) == p for every pixel p.
 Rgba8 ToRgba8(const Color& colour);
 
+// A number unique for the life of the process; a copy of its owner draws a new one.
+class UniqueId {
+ public:
+  UniqueId() : value_(Next()) {}
+  UniqueId(const UniqueId&) : value_(Next()) {}
+  UniqueId& operator=(const UniqueId&) { return *this; }
+  std::uint64_t value() const { return value_; }
+
+ private:
+  static std::uint64_t Next();
+  std::uint64_t value_;
+};
+
 // How a texture is sampled between its pixels when drawn larger than it is.
 enum class TextureFilter : std::int32_t {
   Bilinear = 0,  // smooth
@@ -89,6 +102,10 @@ class Texture : public Asset {
 
   TextureFilter filter = TextureFilter::Bilinear;
 
+  // Names this picture for GPU caches: never shared with another texture, also not with
+  // one that lives later at the same address.
+  std::uint64_t Id() const { return id_.value(); }
+
  private:
   std::size_t Offset(int x, int y) const;
 
@@ -96,6 +113,7 @@ class Texture : public Asset {
   int height_ = 0;
   std::vector<std::uint8_t> pixels_;
   std::uint64_t version_ = 1;
+  UniqueId id_;
 };
 
 }  // namespace gp

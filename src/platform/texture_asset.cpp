@@ -1,10 +1,17 @@
 // Textures as assets of saved files: a content file, or the PNG data inline.
+#include <atomic>
+
 #include "platform/json_fields.h"
 #include "platform/png.h"
 #include "platform/serialization.h"
 #include "platform/texture.h"
 
 namespace gp {
+
+std::uint64_t UniqueId::Next() {
+  static std::atomic<std::uint64_t> next{1};
+  return next++;
+}
 
 void Texture::Fields(FieldVisitor& v) {
   std::string png;

@@ -1,5 +1,7 @@
 #include "platform/ui_overlay.h"
 
+#include "platform/texture_views.h"
+
 #include <atomic>
 #include <unordered_map>
 
@@ -18,9 +20,8 @@ const Mat4 kFlatten = glm::scale(Mat4(1.0f), Vec3(1, 1, 0));
 
 class ListSink final : public UiDrawSink {
  public:
-  ListSink(UiService& service, InterfaceTextures& textures, const CameraView& view,
-           std::vector<OverlayDrawList>& out)
-      : service_(service), textures_(textures), view_(view), out_(out) {}
+  ListSink(UiService& service, const CameraView& view, std::vector<OverlayDrawList>& out)
+      : service_(service), view_(view), out_(out) {}
 
   void AddMesh(std::shared_ptr<Mesh> mesh, const Mat4& model, const Color& tint,
                const std::shared_ptr<Texture>& texture) override {
@@ -30,7 +31,7 @@ class ListSink final : public UiDrawSink {
     item.mesh = mesh.get();
     item.model = kFlatten * model;
     item.tint = tint;
-    item.texture = textures_.View(texture);
+    item.texture = ViewOf(texture);
     item.shading = Shading::Unlit;
     item.transparent = true;
     item.sortOrder = order_++;
@@ -56,7 +57,6 @@ class ListSink final : public UiDrawSink {
   }
 
   UiService& service_;
-  InterfaceTextures& textures_;
   const CameraView& view_;
   std::vector<OverlayDrawList>& out_;
   OverlayDrawList* current_ = nullptr;
@@ -64,29 +64,6 @@ class ListSink final : public UiDrawSink {
 };
 
 }  // namespace
-
-TextureRef InterfaceTextures::View(const std::shared_ptr<Texture>& texture) {
-  if (!texture || texture->Empty()) return {};
-  static std::atomic<std::uint64_t> next{std::uint64_t{1} << 62};
-  Entry& entry = ids_[texture.get()];
-  // A live entry at this address is this very texture (the caller holds it); an
-  // expired one belonged to a texture that died since.
-  if (entry.id == 0 || entry.texture.expired()) {
-    entry.texture = texture;
-    entry.id = next++;
-  }
-  TextureRef view;
-  view.id = entry.id;
-  view.version = texture->Version();
-  view.width = texture->Width();
-  view.height = texture->Height();
-  view.rgba = texture->Pixels().data();
-  return view;
-}
-
-void InterfaceTextures::Prune() {
-  std::erase_if(ids_, [](const auto& entry) { return entry.second.texture.expired(); });
-}
 
 CameraView UiOverlay::PixelView(int width, int height) {
   CameraView view;
@@ -101,9 +78,8 @@ CameraView UiOverlay::PixelView(int width, int height) {
 
 void UiOverlay::BuildOverlays(int width, int height, std::vector<OverlayDrawList>& out) {
   if (width <= 0 || height <= 0) return;
-  textures_.Prune();
   const CameraView view = PixelView(width, height);
-  ListSink sink(service_, textures_, view, out);
+  ListSink sink(service_, view, out);
   std::unordered_map<const Graphic*, Color> tints;
   for (Canvas* canvas : service_.Canvases()) {
     elements_.clear();

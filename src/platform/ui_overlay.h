@@ -14,23 +14,6 @@ namespace gp {
 
 class UiService;
 
-// Draw-list views of the interface's textures. Their ids come from a range of their
-// own (from 2^62 up), unique for the life of the process, so they never meet the ids
-// the world's renderer components hand the same GPU texture cache.
-class InterfaceTextures {
- public:
-  TextureRef View(const std::shared_ptr<Texture>& texture);
-  // Forgets the textures that have died (call once per frame).
-  void Prune();
-
- private:
-  struct Entry {
-    std::weak_ptr<Texture> texture;
-    std::uint64_t id = 0;
-  };
-  std::map<const Texture*, Entry> ids_;
-};
-
 class UiOverlay final : public OverlayDrawer {
  public:
   explicit UiOverlay(UiService& service) : service_(service) {}
@@ -41,7 +24,6 @@ class UiOverlay final : public OverlayDrawer {
 
  private:
   UiService& service_;
-  InterfaceTextures textures_;
   std::vector<UiElement> elements_;
 };
 
