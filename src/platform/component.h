@@ -115,6 +115,13 @@ class Component : public Object {
   bool enableNotified_ = false;
 };
 
+// dynamic_cast<T*> of a component, with the answer kept per concrete type (services
+// sort every component that joins or leaves the scene).
+template <class T>
+T* ComponentCast(Component& component) {
+  return CachedCast<T>(component);
+}
+
 // Behaviour and MonoBehaviour are the same thing here: every component can be
 // enabled and has the hooks.
 using Behaviour = Component;

@@ -125,9 +125,9 @@ class RefAccessOf final : public RefAccess {
       ref_.Reset();
       return true;
     }
-    auto typed = std::dynamic_pointer_cast<T>(target);
+    T* typed = CachedCast<T>(*target);
     if (!typed) return false;
-    ref_ = Ref<T>(typed);
+    ref_ = Ref<T>(std::shared_ptr<T>(target, typed));
     return true;
   }
   void Clear() override { ref_.Reset(); }

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
 
 namespace gp {
 
@@ -74,6 +76,17 @@ class Ref {
   T* raw_ = nullptr;
   std::weak_ptr<T> alive_;
 };
+
+// dynamic_cast<T*> with the answer kept per concrete type: a plain dynamic_cast compares
+// type names, which adds up when a large template is copied.
+template <class T, class Base>
+T* CachedCast(Base& object) {
+  static std::unordered_map<const std::type_info*, bool> fits;
+  const std::type_info* type = &typeid(object);
+  auto it = fits.find(type);
+  if (it == fits.end()) it = fits.emplace(type, dynamic_cast<T*>(&object) != nullptr).first;
+  return it->second ? static_cast<T*>(&object) : nullptr;
+}
 
 template <class T>
 Ref<T> RefTo(T* target) {

@@ -21,7 +21,7 @@ void Collider::EnsureServices(Engine& engine) {
 }
 
 void PhysicsService::OnComponentAdded(Component& component) {
-  if (auto* collider = dynamic_cast<Collider*>(&component); collider && !*collider->registered_) {
+  if (auto* collider = ComponentCast<Collider>(component); collider && !*collider->registered_) {
     *collider->registered_ = true;
     // A new collider may take the memory of a removed one still listed: then that entry
     // now stands for the newcomer.
@@ -32,7 +32,7 @@ void PhysicsService::OnComponentAdded(Component& component) {
 }
 
 void PhysicsService::OnComponentRemoved(Component& component) {
-  auto* collider = dynamic_cast<Collider*>(&component);
+  auto* collider = ComponentCast<Collider>(component);
   if (!collider) return;
   // Taken out of the lists lazily: erasing one by one would make tearing down a big
   // board quadratic.

@@ -51,22 +51,22 @@ struct SceneCollector::ViewBox {
 
 void SceneCollector::Add(Component& component) {
   if (removed_.count(&component) != 0) Compact();  // a new component at a freed address
-  if (auto* camera = dynamic_cast<Camera*>(&component)) {
+  if (auto* camera = ComponentCast<Camera>(component)) {
     cameras_.push_back(camera);
-  } else if (auto* mesh = dynamic_cast<MeshRenderer*>(&component)) {
+  } else if (auto* mesh = ComponentCast<MeshRenderer>(component)) {
     meshes_.push_back(mesh);
-  } else if (auto* sprite = dynamic_cast<SpriteRenderer*>(&component)) {
+  } else if (auto* sprite = ComponentCast<SpriteRenderer>(component)) {
     sprites_.push_back(sprite);
-  } else if (auto* label = dynamic_cast<TextLabel*>(&component)) {
+  } else if (auto* label = ComponentCast<TextLabel>(component)) {
     labels_.push_back(label);
-  } else if (auto* burst = dynamic_cast<ParticleBurst*>(&component)) {
+  } else if (auto* burst = ComponentCast<ParticleBurst>(component)) {
     bursts_.push_back(burst);
   }
 }
 
 void SceneCollector::Remove(Component& component) {
-  if (dynamic_cast<Camera*>(&component) || dynamic_cast<Renderer*>(&component) ||
-      dynamic_cast<TextLabel*>(&component) || dynamic_cast<ParticleBurst*>(&component))
+  if (ComponentCast<Camera>(component) || ComponentCast<Renderer>(component) ||
+      ComponentCast<TextLabel>(component) || ComponentCast<ParticleBurst>(component))
     removed_.insert(&component);
 }
 

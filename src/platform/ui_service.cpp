@@ -34,7 +34,7 @@ UiService::UiService(Engine& engine)
 UiService::~UiService() = default;
 
 void UiService::OnComponentAdded(Component& component) {
-  auto* canvas = dynamic_cast<Canvas*>(&component);
+  auto* canvas = ComponentCast<Canvas>(component);
   if (!canvas) return;
   const bool known = std::any_of(canvases_.begin(), canvases_.end(),
                                  [&](const Ref<Canvas>& c) { return c.Raw() == canvas; });
