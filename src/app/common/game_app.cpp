@@ -1,5 +1,7 @@
 #include "app/common/game_app.h"
 
+#include "platform/backends/sdl/sdl_open_url.h"
+
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -140,7 +142,10 @@ int RunHeadless(const GameOptions& options, std::string& out) {
 }
 
 int RunWindow(const GameOptions& options) {
-  Engine engine(MakeConfig(options, false));
+  EngineConfig config = MakeConfig(options, false);
+  // On the desktop addresses open in the system's browser (headless runs only record them).
+  config.openAddress = SdlOpenUrl;
+  Engine engine(config);
   DisplaySettings settings;
   settings.kind = DisplayKind::Window;
   if (options.sizeGiven) {
