@@ -295,7 +295,6 @@ class Engine {
   std::uint64_t changeCounter_ = 1;
   int screenWidth_;
   int screenHeight_;
-  bool inFrame_ = false;
 };
 
 // ---- facades that read like the rest of the game code ---------------------------

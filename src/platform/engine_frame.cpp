@@ -8,7 +8,6 @@
 namespace gp {
 
 void Engine::Step() {
-  inFrame_ = true;
   if (pendingScene_) UnloadForPendingScene();
   BuildPendingScene();
 
@@ -35,7 +34,6 @@ void Engine::Step() {
   ReleasePending();
   UnloadForPendingScene();
   ++frameCount_;
-  inFrame_ = false;
 }
 
 void Engine::RunFrames(int frames) {
