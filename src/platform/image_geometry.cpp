@@ -59,6 +59,21 @@ void AddRadial(ImageGeometry& g, const UiRect& r, const UiRect& uv, const FillSe
     g.indices.insert(g.indices.end(), {base, base + i, base + i + 1});
 }
 
+// The part of the rectangle (and of its texture coordinates) that a fill of `amount`
+// covers along one axis (0: x, 1: y), grown from the max side or from the min side.
+void AddLinearFill(ImageGeometry& g, const UiRect& rect, const UiRect& uv, int axis, bool fromMax,
+                   float amount) {
+  UiRect r = rect, t = uv;
+  if (fromMax) {
+    r.min[axis] = rect.max[axis] - rect.size()[axis] * amount;
+    t.min[axis] = uv.max[axis] - uv.size()[axis] * amount;
+  } else {
+    r.max[axis] = rect.min[axis] + rect.size()[axis] * amount;
+    t.max[axis] = uv.min[axis] + uv.size()[axis] * amount;
+  }
+  AddQuad(g, r, t);
+}
+
 }  // namespace
 
 float ImageGeometry::Area() const {
@@ -80,30 +95,14 @@ ImageGeometry BuildImageGeometry(const UiRect& rect, const UiRect& uv, const Fil
   const float amount = std::isnan(fill.amount) ? 0.0f : std::clamp(fill.amount, 0.0f, 1.0f);
   if (amount <= 0) return g;
   switch (fill.method) {
-    case FillMethod::Horizontal: {
-      UiRect r = rect, t = uv;
-      if (fill.origin == static_cast<std::int32_t>(OriginHorizontal::Right)) {
-        r.min.x = rect.max.x - rect.size().x * amount;
-        t.min.x = uv.max.x - uv.size().x * amount;
-      } else {
-        r.max.x = rect.min.x + rect.size().x * amount;
-        t.max.x = uv.min.x + uv.size().x * amount;
-      }
-      AddQuad(g, r, t);
+    case FillMethod::Horizontal:
+      AddLinearFill(g, rect, uv, 0,
+                    fill.origin == static_cast<std::int32_t>(OriginHorizontal::Right), amount);
       break;
-    }
-    case FillMethod::Vertical: {
-      UiRect r = rect, t = uv;
-      if (fill.origin == static_cast<std::int32_t>(OriginVertical::Top)) {
-        r.min.y = rect.max.y - rect.size().y * amount;
-        t.min.y = uv.max.y - uv.size().y * amount;
-      } else {
-        r.max.y = rect.min.y + rect.size().y * amount;
-        t.max.y = uv.min.y + uv.size().y * amount;
-      }
-      AddQuad(g, r, t);
+    case FillMethod::Vertical:
+      AddLinearFill(g, rect, uv, 1, fill.origin == static_cast<std::int32_t>(OriginVertical::Top),
+                    amount);
       break;
-    }
     case FillMethod::Radial360:
       if (amount >= 1) {
         AddQuad(g, rect, uv);

@@ -13,6 +13,14 @@ std::uint64_t UniqueId::Next() {
   return next++;
 }
 
+namespace {
+// Takes the pixels of a freshly decoded picture into a texture that may already be in use.
+void TakePixels(Texture& into, const Texture& decoded) {
+  std::vector<std::uint8_t> pixels(decoded.Pixels().begin(), decoded.Pixels().end());
+  into.Reset(decoded.Width(), decoded.Height(), std::move(pixels));
+}
+}  // namespace
+
 void Texture::Fields(FieldVisitor& v) {
   std::string png;
   if (!v.IsLoading()) png = Base64Encode(EncodePng(*this));
@@ -23,11 +31,7 @@ void Texture::Fields(FieldVisitor& v) {
   if (!bytes) return v.Invalid("png", "the picture data is not Base64");
   auto decoded = DecodePng(*bytes);
   if (!decoded.Ok()) return v.Invalid("png", decoded.error);
-  {
-    std::vector<std::uint8_t> pixels(decoded.texture->Pixels().begin(),
-                                     decoded.texture->Pixels().end());
-    Reset(decoded.texture->Width(), decoded.texture->Height(), std::move(pixels));
-  }
+  TakePixels(*this, *decoded.texture);
 }
 
 bool Texture::LoadFile(const std::filesystem::path& path, std::string* error) {
@@ -36,9 +40,7 @@ bool Texture::LoadFile(const std::filesystem::path& path, std::string* error) {
     if (error) *error = loaded.error;
     return false;
   }
-  std::vector<std::uint8_t> pixels(loaded.texture->Pixels().begin(),
-                                   loaded.texture->Pixels().end());
-  Reset(loaded.texture->Width(), loaded.texture->Height(), std::move(pixels));
+  TakePixels(*this, *loaded.texture);
   return true;
 }
 
