@@ -10,10 +10,10 @@
 
 #include "painting/board_tool/board_builder.h"
 #include "painting/board_tool/board_commands.h"
-#include "platform/log.h"
-#include "platform/object_io.h"
-#include "platform/physics_service.h"
-#include "platform/png.h"
+#include "platform/core/log.h"
+#include "platform/engine.h"
+#include "platform/physics.h"
+#include "platform/render.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/engine.h"
-#include "platform/object_io.h"
 
 namespace {
 

@@ -15,14 +15,14 @@
 #include <memory>
 #include <string>
 
-#include "platform/camera.h"
+#include "platform/core/layers.h"
+#include "platform/core/log.h"
 #include "platform/engine.h"
-#include "platform/layers.h"
-#include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/render.h"
-#include "platform/render_service.h"
-#include "platform/scene_collector.h"
+#include "platform/render/camera.h"
+#include "platform/render/render_service.h"
+#include "platform/render/scene_collector.h"
 
 namespace gp {
 namespace {

@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/backends/bullet/physics_world.h"
+#include "platform/physics/bullet/physics_world.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/backends/gl/egl_headless_context.h"
-#include "platform/backends/gl/framebuffer.h"
-#include "platform/backends/gl/gl_renderer.h"
-#include "platform/draw_list.h"
+#include "platform/render/draw_list.h"
+#include "platform/render/gl/egl_headless_context.h"
+#include "platform/render/gl/framebuffer.h"
+#include "platform/render/gl/gl_renderer.h"
 
 namespace gp {
 namespace {

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "platform/json_fields.h"
+#include "platform/serialization.h"
 
 namespace gp {
 

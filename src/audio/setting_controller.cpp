@@ -2,7 +2,7 @@
 
 #include "audio/sound_manager.h"
 #include "audio/vibration_manager.h"
-#include "platform/url_encoding.h"
+#include "platform/serialization.h"
 
 namespace gp {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/audio_mixer_asset.h"
+#include "platform/audio.h"
 #include "platform/engine.h"
 
 namespace gp {

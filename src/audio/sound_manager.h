@@ -9,8 +9,6 @@
 #include <vector>
 
 #include "platform/audio.h"
-#include "platform/audio_mixer_asset.h"
-#include "platform/audio_source_component.h"
 #include "platform/engine.h"
 
 namespace gp {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/template_library.h"
+#include "platform/engine.h"
 
 namespace gp {
 namespace {

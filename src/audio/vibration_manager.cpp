@@ -1,6 +1,6 @@
 #include "audio/vibration_manager.h"
 
-#include "platform/haptics_service.h"
+#include "platform/haptics.h"
 
 namespace gp {
 

@@ -9,7 +9,7 @@
 //
 // Alpha plays no part: two colours that differ only in alpha have difference 0.
 // Callers that care about transparency must compare alpha themselves.
-#include "platform/math.h"
+#include "platform/engine.h"
 
 namespace gp {
 

@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/asset.h"
+#include "platform/core/asset.h"
 
 namespace gp {
 
@@ -239,3 +239,7 @@ class AudioSource {
 };
 
 }  // namespace gp
+
+// The rest of this kind that game code uses, declared in its own headers.
+#include "platform/audio/audio_mixer_asset.h"
+#include "platform/audio/audio_source_component.h"

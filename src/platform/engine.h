@@ -17,14 +17,14 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/game_object.h"
-#include "platform/layers.h"
-#include "platform/log.h"
-#include "platform/math.h"
-#include "platform/object.h"
-#include "platform/routine.h"
-#include "platform/transform.h"
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/layers.h"
+#include "platform/core/log.h"
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+#include "platform/core/routine.h"
+#include "platform/core/transform.h"
 
 namespace gp {
 
@@ -387,3 +387,7 @@ void TakeInstance(Ref<T>& instance, T& self) {
 }
 
 }  // namespace gp
+
+// The rest of this kind that game code uses, declared in its own headers.
+#include "platform/core/object_io.h"
+#include "platform/core/template_library.h"

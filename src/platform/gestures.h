@@ -12,9 +12,9 @@
 // pressing the palette never drags the board. Gestures move by the finger's motion
 // since the last frame: a gesture switched on in the middle of a drag starts from
 // where the finger is, without a jump, and keeps the object's offset from the finger.
-#include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/input.h"
+#include "platform/render/camera.h"
 
 namespace gp {
 

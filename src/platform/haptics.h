@@ -34,3 +34,6 @@ class Haptics {
 };
 
 }  // namespace gp
+
+// The rest of this kind that game code uses, declared in its own headers.
+#include "platform/haptics/haptics_service.h"

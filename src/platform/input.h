@@ -25,9 +25,9 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/math.h"
 #include "platform/engine.h"
-#include "platform/input_events.h"
-#include "platform/math.h"
+#include "platform/input/input_events.h"
 
 namespace gp {
 

@@ -78,3 +78,6 @@ struct Physics {
 };
 
 }  // namespace gp
+
+// The rest of this kind that game code uses, declared in its own headers.
+#include "platform/physics/physics_service.h"

@@ -6,12 +6,12 @@
 #include <memory>
 #include <string>
 
-#include "platform/asset.h"
-#include "platform/draw_list.h"
+#include "platform/core/asset.h"
 #include "platform/engine.h"
-#include "platform/particle_burst.h"
-#include "platform/simple_animation.h"
-#include "platform/texture.h"
+#include "platform/render/draw_list.h"
+#include "platform/render/particle_burst.h"
+#include "platform/render/simple_animation.h"
+#include "platform/render/texture.h"
 
 namespace gp {
 
@@ -114,3 +114,6 @@ class TextLabel : public Component {
 };
 
 }  // namespace gp
+
+// The rest of this kind that game code uses, declared in its own headers.
+#include "platform/render/png.h"

@@ -74,3 +74,7 @@ std::vector<std::uint8_t> NrbfWriteString(std::string_view utf8Text);
 std::optional<std::string> NrbfReadString(std::span<const std::uint8_t> stream);
 
 }  // namespace gp
+
+// The rest of this kind that game code uses, declared in its own headers.
+#include "platform/io/json_fields.h"
+#include "platform/io/url_encoding.h"

@@ -11,8 +11,8 @@
 #include <functional>
 #include <memory>
 
-#include "platform/math.h"
-#include "platform/object.h"
+#include "platform/core/math.h"
+#include "platform/core/object.h"
 
 namespace gp {
 

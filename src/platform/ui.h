@@ -6,8 +6,8 @@
 //   ui_controls.h  Button (click, usable state, tints), Slider (range, whole numbers)
 //   ui_events.h    click and value events, persistent calls to named operations
 //   ui_service.h   the service that hit-tests and draws the canvases
-#include "platform/ui_controls.h"
-#include "platform/ui_events.h"
-#include "platform/ui_graphics.h"
-#include "platform/ui_layout.h"
-#include "platform/ui_service.h"
+#include "platform/ui/ui_controls.h"
+#include "platform/ui/ui_events.h"
+#include "platform/ui/ui_graphics.h"
+#include "platform/ui/ui_layout.h"
+#include "platform/ui/ui_service.h"

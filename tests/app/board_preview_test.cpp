@@ -5,7 +5,7 @@
 
 #include "app/common/board_preview.h"
 #include "platform/files.h"
-#include "platform/png.h"
+#include "platform/render.h"
 #include "support/engine_fixture.h"
 
 namespace gp::testing {

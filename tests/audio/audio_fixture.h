@@ -10,7 +10,7 @@
 
 #include "audio/sound_manager.h"
 #include "audio/sound_manager_factory.h"
-#include "platform/audio_service.h"
+#include "platform/audio/audio_service.h"
 #include "platform_audio/signal_probe.h"
 #include "support/engine_fixture.h"
 

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "audio_fixture.h"
+#include "platform/engine.h"
 #include "platform/files.h"
-#include "platform/object_io.h"
-#include "platform/template_library.h"
 
 namespace gp::testing {
 namespace {

@@ -7,7 +7,7 @@
 #include "audio/setting_controller.h"
 #include "audio/vibration_manager.h"
 #include "audio_fixture.h"
-#include "platform/haptics_service.h"
+#include "platform/haptics.h"
 
 namespace gp::testing {
 namespace {

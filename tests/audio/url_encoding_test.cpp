@@ -1,4 +1,4 @@
-#include "platform/url_encoding.h"
+#include "platform/serialization.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/camera.h"
+#include "platform/render/camera.h"
 #include "support/engine_fixture.h"
 
 namespace gp::testing {

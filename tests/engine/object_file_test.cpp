@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/test_components.h"
+#include "platform/engine.h"
 #include "platform/files.h"
-#include "platform/json_fields.h"
-#include "platform/object_io.h"
+#include "platform/serialization.h"
 #include "platform/render.h"
-#include "platform/template_library.h"
 #include "support/engine_fixture.h"
 
 namespace gp::testing {

@@ -6,7 +6,7 @@
 
 #include "painting/board_tool/board_builder.h"
 #include "painting/per_block_data.h"
-#include "platform/texture.h"
+#include "platform/render/texture.h"
 #include "support/engine_fixture.h"
 
 namespace gp::testing {

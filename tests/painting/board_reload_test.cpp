@@ -6,9 +6,8 @@
 #include "flow/player_controller.h"
 #include "painting/board_fixture.h"
 #include "painting/board_tool/board_commands.h"
-#include "platform/object_io.h"
-#include "platform/png.h"
-#include "platform/template_library.h"
+#include "platform/engine.h"
+#include "platform/render.h"
 
 namespace gp::testing {
 namespace {

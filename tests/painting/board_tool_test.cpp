@@ -8,7 +8,7 @@
 #include "painting/board_fixture.h"
 #include "painting/board_tool/board_commands.h"
 #include "painting/tool_runner.h"
-#include "platform/png.h"
+#include "platform/render.h"
 
 namespace gp::testing {
 namespace {

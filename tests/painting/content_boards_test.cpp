@@ -5,8 +5,7 @@
 #include "painting/board_tool/board_builder.h"
 #include "painting/per_block_data.h"
 #include "painting/tool_runner.h"
-#include "platform/object_io.h"
-#include "platform/template_library.h"
+#include "platform/engine.h"
 #include "support/engine_fixture.h"
 
 namespace gp::testing {

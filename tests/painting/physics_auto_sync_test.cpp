@@ -1,7 +1,7 @@
 // The physics service's query-time syncing, which the board tool turns off.
 #include <gtest/gtest.h>
 
-#include "platform/physics_service.h"
+#include "platform/physics.h"
 #include "support/engine_fixture.h"
 
 namespace gp::testing {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "platform/audio.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "signal_probe.h"
 
 namespace gp {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/log.h"
 #include "platform/haptics.h"
-#include "platform/log.h"
 
 namespace gp {
 namespace {

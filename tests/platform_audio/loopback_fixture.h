@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "platform/audio.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace gp::test {
 

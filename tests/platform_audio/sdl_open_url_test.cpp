@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/backends/sdl/sdl_open_url.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
+#include "platform/core/sdl/sdl_open_url.h"
 
 namespace gp {
 namespace {

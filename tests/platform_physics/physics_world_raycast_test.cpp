@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "physics_shapes.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace gp {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/backends/bullet/ray_geometry.h"
+#include "platform/physics/bullet/ray_geometry.h"
 
 #include <limits>
 

@@ -1,4 +1,4 @@
-#include "platform/backends/bullet/trigger_pairs.h"
+#include "platform/physics/bullet/trigger_pairs.h"
 
 #include <gtest/gtest.h>
 

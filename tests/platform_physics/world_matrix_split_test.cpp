@@ -1,4 +1,4 @@
-#include "platform/backends/bullet/world_matrix_split.h"
+#include "platform/physics/bullet/world_matrix_split.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Projection and view helpers: left-handed, camera looking along its +Z.
 #include <gtest/gtest.h>
 
-#include "platform/draw_list.h"
+#include "platform/render/draw_list.h"
 
 namespace gp {
 namespace {

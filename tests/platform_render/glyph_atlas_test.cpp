@@ -1,5 +1,5 @@
 // Glyph rasterising and text layout, without any GL.
-#include "platform/backends/gl/glyph_atlas.h"
+#include "platform/render/gl/glyph_atlas.h"
 
 #include <algorithm>
 #include <filesystem>

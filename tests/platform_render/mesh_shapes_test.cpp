@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/draw_list.h"
+#include "platform/render/draw_list.h"
 
 namespace gp {
 namespace {

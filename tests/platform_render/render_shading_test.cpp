@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "render_fixture.h"
 
 namespace gp::testing {

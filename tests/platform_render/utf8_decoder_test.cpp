@@ -1,4 +1,4 @@
-#include "platform/backends/gl/utf8_decoder.h"
+#include "platform/render/gl/utf8_decoder.h"
 
 #include <string>
 #include <vector>

@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "platform/png.h"
+#include "platform/render.h"
 
 namespace gp {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/png.h"
+#include "platform/render.h"
 #include "png_test_files.h"
 
 namespace gp {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <random>
 
-#include "platform/png.h"
+#include "platform/render.h"
 #include "png_test_files.h"
 
 namespace gp {

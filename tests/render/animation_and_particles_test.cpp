@@ -2,9 +2,9 @@
 // save and load.
 #include <gtest/gtest.h>
 
-#include "platform/object_io.h"
-#include "platform/particle_burst.h"
-#include "platform/simple_animation.h"
+#include "platform/engine.h"
+#include "platform/render/particle_burst.h"
+#include "platform/render/simple_animation.h"
 #include "support/engine_fixture.h"
 
 namespace gp::testing {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/quad_batcher.h"
+#include "platform/render/quad_batcher.h"
 #include "scene_render_fixture.h"
 
 namespace gp::testing {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/png.h"
+#include "platform/render.h"
 #include "support/engine_fixture.h"
 
 extern char** environ;

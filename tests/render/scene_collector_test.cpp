@@ -2,8 +2,8 @@
 // sprites, labels and particles. No GL here.
 #include <gtest/gtest.h>
 
-#include "platform/layers.h"
-#include "platform/scene_collector.h"
+#include "platform/core/layers.h"
+#include "platform/render/scene_collector.h"
 #include "scene_render_fixture.h"
 
 namespace gp::testing {

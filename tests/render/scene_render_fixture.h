@@ -11,9 +11,9 @@
 #include <memory>
 #include <ostream>
 
-#include "platform/camera.h"
 #include "platform/render.h"
-#include "platform/render_service.h"
+#include "platform/render/camera.h"
+#include "platform/render/render_service.h"
 #include "support/engine_fixture.h"
 
 namespace gp::testing {

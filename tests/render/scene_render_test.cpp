@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/layers.h"
+#include "platform/core/layers.h"
 #include "scene_render_fixture.h"
 
 namespace gp::testing {

@@ -5,8 +5,8 @@
 
 #include <cstdlib>
 
-#include "platform/backends/sdl/sdl_event_translator.h"
-#include "platform/input_events.h"
+#include "platform/input/input_events.h"
+#include "platform/input/sdl/sdl_event_translator.h"
 #include "scene_render_fixture.h"
 
 namespace gp::testing {

@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/log.h"
 #include "platform/files.h"
-#include "platform/log.h"
 #include "temp_folder.h"
 
 namespace gp {

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/core/log.h"
 #include "platform/engine.h"
-#include "platform/log.h"
 
 namespace gp::testing {
 

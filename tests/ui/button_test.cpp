@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/camera.h"
 #include "platform/physics.h"
+#include "platform/render/camera.h"
 #include "ui_fixture.h"
 
 namespace gp::testing {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/image_geometry.h"
+#include "platform/ui/image_geometry.h"
 #include "ui_fixture.h"
 
 namespace gp::testing {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/rich_text.h"
+#include "platform/ui/rich_text.h"
 
 namespace gp::testing {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/text_layout.h"
+#include "platform/ui/text_layout.h"
 
 namespace gp::testing {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/engine.h"
 #include "platform/gestures.h"
-#include "platform/object_io.h"
 #include "ui_fixture.h"
 
 namespace gp::testing {

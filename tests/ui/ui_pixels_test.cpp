@@ -3,11 +3,11 @@
 
 #include <optional>
 
-#include "platform/backends/gl/egl_headless_context.h"
-#include "platform/backends/gl/framebuffer.h"
-#include "platform/backends/gl/gl_renderer.h"
-#include "platform/camera.h"
-#include "platform/render_service.h"
+#include "platform/render/camera.h"
+#include "platform/render/gl/egl_headless_context.h"
+#include "platform/render/gl/framebuffer.h"
+#include "platform/render/gl/gl_renderer.h"
+#include "platform/render/render_service.h"
 #include "ui_fixture.h"
 
 namespace gp::testing {

@@ -5,9 +5,9 @@
 #include "app/common/board_view.h"
 #include "painting/board_tool/board_builder.h"
 #include "painting/board_tool/tool_session.h"
-#include "platform/camera.h"
-#include "platform/png.h"
-#include "platform/render_service.h"
+#include "platform/render/camera.h"
+#include "platform/render.h"
+#include "platform/render/render_service.h"
 
 namespace gp::app {
 

@@ -6,8 +6,8 @@
 
 #include "flow/player_controller.h"
 #include "painting/image_manager.h"
+#include "platform/engine.h"
 #include "platform/gestures.h"
-#include "platform/object_io.h"
 #include "platform/render.h"
 
 namespace gp::app {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/camera.h"
 #include "platform/engine.h"
+#include "platform/render/camera.h"
 
 namespace gp::app {
 

@@ -2,9 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine.h"
 #include "platform/files.h"
-#include "platform/object_io.h"
-#include "platform/template_library.h"
 
 namespace gp::app {
 

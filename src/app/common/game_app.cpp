@@ -1,6 +1,6 @@
 #include "app/common/game_app.h"
 
-#include "platform/backends/sdl/sdl_open_url.h"
+#include "platform/core/sdl/sdl_open_url.h"
 
 #include <charconv>
 #include <cstdio>
@@ -10,9 +10,8 @@
 #include "app/common/board_view.h"
 #include "app/common/content_scenes.h"
 #include "platform/engine.h"
-#include "platform/png.h"
-#include "platform/render_service.h"
-#include "platform/template_library.h"
+#include "platform/render.h"
+#include "platform/render/render_service.h"
 
 namespace gp::app {
 namespace {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/math.h"
+#include "platform/engine.h"
 
 namespace gp::board {
 

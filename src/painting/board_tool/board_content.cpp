@@ -1,10 +1,9 @@
 #include "painting/board_tool/board_content.h"
 
 #include "painting/image_manager.h"
-#include "platform/object_io.h"
+#include "platform/engine.h"
 #include "platform/physics.h"
-#include "platform/png.h"
-#include "platform/template_library.h"
+#include "platform/render.h"
 
 namespace gp::board {
 namespace {

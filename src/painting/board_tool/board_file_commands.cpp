@@ -9,7 +9,7 @@
 #include "painting/board_tool/board_commands.h"
 #include "painting/board_tool/tool_session.h"
 #include "painting/colour_difference.h"
-#include "platform/template_library.h"
+#include "platform/engine.h"
 
 namespace gp::board {
 namespace {

@@ -6,8 +6,8 @@
 #include "painting/board_tool/board_commands.h"
 #include "painting/board_tool/tool_session.h"
 #include "painting/validation_script.h"
-#include "platform/png.h"
-#include "platform/template_library.h"
+#include "platform/engine.h"
+#include "platform/render.h"
 
 namespace gp::board {
 

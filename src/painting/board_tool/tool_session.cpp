@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <ostream>
 
-#include "platform/object_io.h"
-#include "platform/physics_service.h"
-#include "platform/texture.h"
+#include "platform/engine.h"
+#include "platform/physics.h"
+#include "platform/render.h"
 
 namespace gp::board {
 namespace {

@@ -9,7 +9,6 @@
 #include "painting/board_tool/board_commands.h"
 #include "painting/image_manager.h"
 #include "platform/engine.h"
-#include "platform/log.h"
 
 namespace gp::board {
 

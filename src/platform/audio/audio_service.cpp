@@ -1,0 +1,12 @@
+#include "platform/audio/audio_service.h"
+
+namespace gp {
+
+AudioService::AudioService(Engine& engine) : engine_(engine), device_(AudioOutput::Automatic) {}
+
+void AudioService::OnPhase(FramePhase phase) {
+  // After drawing: everything played during the frame is heard for the frame's time.
+  if (phase == FramePhase::Present) device_.Advance(engine_.deltaTime());
+}
+
+}  // namespace gp

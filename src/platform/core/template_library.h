@@ -1,0 +1,42 @@
+#pragma once
+// Named templates and content assets, loaded on first use from the content folder and
+// kept for the engine's whole life (scene loads do not touch them).
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "platform/core/asset.h"
+#include "platform/engine.h"
+
+namespace gp {
+
+class TemplateLibrary final : public EngineService {
+ public:
+  explicit TemplateLibrary(Engine& engine);
+
+  // The content folder: where "templates/<name>.json" and asset files live.
+  const std::filesystem::path& contentDir() const { return contentDir_; }
+  void SetContentDir(std::filesystem::path dir) { contentDir_ = std::move(dir); }
+
+  // The template of this name: registered, or loaded from templates/<name>.json.
+  // nullptr with an error line when it cannot be had.
+  GameObject* Get(std::string_view name);
+  void Register(std::string name, GameObject& templateRoot);
+  // The name of a registered or loaded template root, or "".
+  std::string NameOf(const GameObject& templateRoot) const;
+
+  // A content asset by its path under the content folder, shared by all users.
+  std::shared_ptr<Asset> GetAsset(std::string_view type, const std::string& path,
+                                  std::string* error);
+
+ private:
+  Engine& engine_;
+  std::filesystem::path contentDir_;
+  std::unordered_map<std::string, Ref<GameObject>> templates_;
+  std::unordered_map<const GameObject*, std::string> names_;
+  std::unordered_map<std::string, std::shared_ptr<Asset>> assets_;
+};
+
+}  // namespace gp

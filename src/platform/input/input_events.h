@@ -1,0 +1,41 @@
+#pragma once
+// Raw pointer events as the window (SDL mouse and touch) or a test script delivers
+// them. They wait in the engine's InputQueue until the input phase of the next frame.
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/engine.h"
+
+namespace gp {
+
+struct PointerEvent {
+  enum class Kind { Down, Move, Up };
+  Kind kind = Kind::Down;
+  Vec2 position{0};  // screen pixels, origin at the bottom-left corner
+  int finger = 0;    // 0: the mouse or the first finger
+};
+
+struct WheelEvent {
+  float delta = 0;  // positive: away from the user (zoom in)
+  Vec2 position{0};
+};
+
+class InputQueue final : public EngineService {
+ public:
+  explicit InputQueue(Engine&) {}
+  void Push(const PointerEvent& e) { pointer_.push_back(e); }
+  void Push(const WheelEvent& e) { wheel_.push_back(e); }
+  // The modifier that turns a mouse drag into a pinch on desktop.
+  void SetPinchModifier(bool held) { pinchModifier_ = held; }
+  bool pinchModifier() const { return pinchModifier_; }
+
+  std::vector<PointerEvent> TakePointerEvents() { return std::exchange(pointer_, {}); }
+  std::vector<WheelEvent> TakeWheelEvents() { return std::exchange(wheel_, {}); }
+
+ private:
+  std::vector<PointerEvent> pointer_;
+  std::vector<WheelEvent> wheel_;
+  bool pinchModifier_ = false;
+};
+
+}  // namespace gp

@@ -1,0 +1,134 @@
+#include "platform/render/draw_list.h"
+
+#include <atomic>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace gp {
+
+std::uint64_t Mesh::NextId() {
+  static std::atomic<std::uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+Mesh::Mesh() : id_(NextId()) {}
+
+Mesh::Mesh(std::vector<Vec3> positions, std::vector<Vec3> normals, std::vector<Vec2> uvs,
+           std::vector<std::uint32_t> indices)
+    : id_(NextId()) {
+  Set(std::move(positions), std::move(normals), std::move(uvs), std::move(indices));
+  version_ = 1;
+}
+
+Mesh::Mesh(const Mesh& other)
+    : positions_(other.positions_),
+      normals_(other.normals_),
+      uvs_(other.uvs_),
+      indices_(other.indices_),
+      boundsMin_(other.boundsMin_),
+      boundsMax_(other.boundsMax_),
+      id_(NextId()) {}
+
+Mesh& Mesh::operator=(const Mesh& other) {
+  if (this == &other) return *this;
+  positions_ = other.positions_;
+  normals_ = other.normals_;
+  uvs_ = other.uvs_;
+  indices_ = other.indices_;
+  boundsMin_ = other.boundsMin_;
+  boundsMax_ = other.boundsMax_;
+  ++version_;
+  return *this;
+}
+
+Mesh::Mesh(Mesh&& other) noexcept
+    : positions_(std::move(other.positions_)),
+      normals_(std::move(other.normals_)),
+      uvs_(std::move(other.uvs_)),
+      indices_(std::move(other.indices_)),
+      boundsMin_(other.boundsMin_),
+      boundsMax_(other.boundsMax_),
+      id_(other.id_),
+      version_(other.version_) {
+  other = Mesh();
+}
+
+Mesh& Mesh::operator=(Mesh&& other) noexcept {
+  if (this == &other) return *this;
+  positions_ = std::move(other.positions_);
+  normals_ = std::move(other.normals_);
+  uvs_ = std::move(other.uvs_);
+  indices_ = std::move(other.indices_);
+  boundsMin_ = other.boundsMin_;
+  boundsMax_ = other.boundsMax_;
+  id_ = other.id_;
+  version_ = other.version_;
+  other.positions_.clear();
+  other.normals_.clear();
+  other.uvs_.clear();
+  other.indices_.clear();
+  other.boundsMin_ = other.boundsMax_ = Vec3(0);
+  other.id_ = NextId();
+  other.version_ = 1;
+  return *this;
+}
+
+void Mesh::Set(std::vector<Vec3> positions, std::vector<Vec3> normals, std::vector<Vec2> uvs,
+               std::vector<std::uint32_t> indices) {
+  if (normals.size() != positions.size() || uvs.size() != positions.size()) {
+    throw std::invalid_argument("Mesh: " + std::to_string(positions.size()) + " positions but " +
+                                std::to_string(normals.size()) + " normals and " +
+                                std::to_string(uvs.size()) + " uvs");
+  }
+  if (indices.size() % 3 != 0) {
+    throw std::invalid_argument("Mesh: index count " + std::to_string(indices.size()) +
+                                " is not a multiple of 3");
+  }
+  for (std::uint32_t index : indices) {
+    if (index >= positions.size()) {
+      throw std::invalid_argument("Mesh: index " + std::to_string(index) + " out of range (" +
+                                  std::to_string(positions.size()) + " positions)");
+    }
+  }
+  positions_ = std::move(positions);
+  normals_ = std::move(normals);
+  uvs_ = std::move(uvs);
+  indices_ = std::move(indices);
+  ComputeBounds();
+  ++version_;
+}
+
+void Mesh::ComputeBounds() {
+  if (positions_.empty()) {
+    boundsMin_ = boundsMax_ = Vec3(0);
+    return;
+  }
+  boundsMin_ = boundsMax_ = positions_.front();
+  for (const Vec3& p : positions_) {
+    boundsMin_ = glm::min(boundsMin_, p);
+    boundsMax_ = glm::max(boundsMax_, p);
+  }
+}
+
+Mat4 OrthographicLH(float halfHeight, float aspect, float near, float far) {
+  const float halfWidth = halfHeight * aspect;
+  return glm::orthoLH_NO(-halfWidth, halfWidth, -halfHeight, halfHeight, near, far);
+}
+
+Mat4 PerspectiveLH(float fovYDegrees, float aspect, float near, float far) {
+  return glm::perspectiveLH_NO(glm::radians(fovYDegrees), aspect, near, far);
+}
+
+Mat4 LookAlongLH(const Vec3& position, const Vec3& forward, const Vec3& up) {
+  return glm::lookAtLH(position, position + forward, up);
+}
+
+Mat4 ViewFromPose(const Vec3& position, const Quat& rotation) {
+  const Mat4 inverseRotation = glm::mat4_cast(glm::conjugate(glm::normalize(rotation)));
+  return glm::translate(inverseRotation, -position);
+}
+
+}  // namespace gp

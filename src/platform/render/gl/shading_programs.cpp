@@ -1,0 +1,209 @@
+// Shader sources. They are written once for both desktop GL 3.3 core and GLES 3.0:
+// only features of GLSL ES 3.00 are used (no geometry stages, no integer vertex
+// inputs, no texture size queries, no derivatives, explicit float literals, highp
+// declared), and the version line is chosen at run time. Tests compile them on a
+// GLES 3.0 context too.
+#include "platform/render/gl/shading_programs.h"
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace gp::gl {
+namespace {
+
+constexpr const char* kDesktopHeader = "#version 330 core\n";
+constexpr const char* kEsHeader =
+    "#version 300 es\n"
+    "precision highp float;\n"
+    "precision highp int;\n";
+
+constexpr const char* kVertexSource = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_model0;
+layout(location = 4) in vec4 a_model1;
+layout(location = 5) in vec4 a_model2;
+layout(location = 6) in vec4 a_model3;
+layout(location = 7) in vec4 a_tint;
+layout(location = 8) in vec4 a_uvRect;
+
+uniform mat4 u_viewProjection;
+
+out vec3 v_worldPosition;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_tint;
+
+void main() {
+  mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
+  vec4 world = model * vec4(a_position, 1.0);
+  vec3 c0 = a_model0.xyz;
+  vec3 c1 = a_model1.xyz;
+  vec3 c2 = a_model2.xyz;
+  // The cofactor matrix (inverse transpose times determinant) keeps normals at right
+  // angles to their faces under any scale; a mirroring model flips them back out.
+  vec3 n = cross(c1, c2) * a_normal.x + cross(c2, c0) * a_normal.y + cross(c0, c1) * a_normal.z;
+  v_normal = dot(c0, cross(c1, c2)) < 0.0 ? -n : n;
+  v_worldPosition = world.xyz;
+  v_uv = a_uvRect.xy + a_uv * a_uvRect.zw;
+  v_tint = a_tint;
+  gl_Position = u_viewProjection * world;
+}
+)";
+
+constexpr const char* kFragmentCommon = R"(
+in vec3 v_worldPosition;
+in vec3 v_normal;
+in vec2 v_uv;
+in vec4 v_tint;
+
+uniform sampler2D u_texture;
+uniform vec3 u_lightDirection;
+uniform vec3 u_lightColor;
+uniform float u_ambient;
+uniform vec3 u_eyePosition;
+uniform vec3 u_viewForward;
+uniform float u_orthographic;
+uniform float u_forceOpaque;
+
+layout(location = 0) out vec4 o_color;
+
+vec4 Albedo() { return v_tint * texture(u_texture, v_uv); }
+
+vec4 Finish(vec3 rgb, float alpha) {
+  return vec4(clamp(rgb, 0.0, 1.0), mix(alpha, 1.0, u_forceOpaque));
+}
+
+float Diffuse(vec3 n) { return max(dot(n, -u_lightDirection), 0.0); }
+)";
+
+constexpr const char* kUnlitSource = R"(
+void main() {
+  vec4 albedo = Albedo();
+  o_color = Finish(albedo.rgb, albedo.a);
+}
+)";
+
+constexpr const char* kLitSource = R"(
+void main() {
+  vec4 albedo = Albedo();
+  vec3 n = normalize(v_normal);
+  vec3 light = vec3(u_ambient) + (1.0 - u_ambient) * Diffuse(n) * u_lightColor;
+  o_color = Finish(albedo.rgb * light, albedo.a);
+}
+)";
+
+constexpr const char* kGemSource = R"(
+void main() {
+  vec4 albedo = Albedo();
+  vec3 n = normalize(v_normal);
+  vec3 toEye = u_orthographic > 0.5 ? -u_viewForward : normalize(u_eyePosition - v_worldPosition);
+  vec3 toLight = -u_lightDirection;
+  // A steady number per facet (from its normal): facets differ in brightness and
+  // flash at different angles.
+  float facet = fract(sin(dot(n, vec3(12.9898, 78.233, 37.719))) * 43758.5453);
+  float diffuse = Diffuse(n);
+  vec3 body = albedo.rgb * (u_ambient + (1.0 - u_ambient) * diffuse) * (0.8 + 0.45 * facet);
+  float specular = pow(max(dot(n, normalize(toLight + toEye)), 0.0), 40.0);
+  // Each facet mirrors a patch of a made-up sky with thin bright bands in it; as the
+  // gem or the view turns, bands cross facets and they sparkle.
+  vec3 r = reflect(-toEye, n);
+  float sparkle = pow(max(sin(dot(r, vec3(7.0, 5.0, 3.0)) + facet * 6.2832), 0.0), 24.0);
+  float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0);
+  vec3 shine = vec3(0.9 * specular + 0.6 * sparkle) * u_lightColor;
+  vec3 rgb = body + shine + 0.3 * rim * mix(albedo.rgb, vec3(1.0), 0.5);
+  o_color = Finish(rgb, albedo.a);
+}
+)";
+
+std::string InfoLog(GLuint object, bool program) {
+  GLint length = 0;
+  if (program) {
+    glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+  } else {
+    glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+  }
+  std::vector<char> text(static_cast<std::size_t>(length > 0 ? length : 1), '\0');
+  if (program) {
+    glGetProgramInfoLog(object, static_cast<GLsizei>(text.size()), nullptr, text.data());
+  } else {
+    glGetShaderInfoLog(object, static_cast<GLsizei>(text.size()), nullptr, text.data());
+  }
+  return text.data();
+}
+
+Shader Compile(GLenum stage, const std::vector<const char*>& parts, const char* name) {
+  Shader shader(glCreateShader(stage));
+  glShaderSource(shader.Get(), static_cast<GLsizei>(parts.size()), parts.data(), nullptr);
+  glCompileShader(shader.Get());
+  GLint ok = GL_FALSE;
+  glGetShaderiv(shader.Get(), GL_COMPILE_STATUS, &ok);
+  if (ok != GL_TRUE) {
+    throw std::runtime_error(std::string("GlRenderer: the ") + name +
+                             " shader did not compile: " + InfoLog(shader.Get(), false));
+  }
+  return shader;
+}
+
+const char* FragmentBody(Shading shading) {
+  switch (shading) {
+    case Shading::Lit:
+      return kLitSource;
+    case Shading::Gem:
+      return kGemSource;
+    case Shading::Unlit:
+      break;
+  }
+  return kUnlitSource;
+}
+
+const char* ShadingName(Shading shading) {
+  switch (shading) {
+    case Shading::Lit:
+      return "lit";
+    case Shading::Gem:
+      return "gem";
+    case Shading::Unlit:
+      break;
+  }
+  return "unlit";
+}
+
+}  // namespace
+
+ShadingProgram BuildShadingProgram(Shading shading, bool es) {
+  const char* header = es ? kEsHeader : kDesktopHeader;
+  const std::string vertexName = std::string(ShadingName(shading)) + " vertex";
+  const std::string fragmentName = std::string(ShadingName(shading)) + " fragment";
+  Shader vertex = Compile(GL_VERTEX_SHADER, {header, kVertexSource}, vertexName.c_str());
+  Shader fragment = Compile(GL_FRAGMENT_SHADER, {header, kFragmentCommon, FragmentBody(shading)},
+                            fragmentName.c_str());
+  ShadingProgram result;
+  result.program = Program(glCreateProgram());
+  const GLuint program = result.program.Get();
+  glAttachShader(program, vertex.Get());
+  glAttachShader(program, fragment.Get());
+  glLinkProgram(program);
+  GLint ok = GL_FALSE;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  glDetachShader(program, vertex.Get());
+  glDetachShader(program, fragment.Get());
+  if (ok != GL_TRUE) {
+    throw std::runtime_error(std::string("GlRenderer: the ") + ShadingName(shading) +
+                             " program did not link: " + InfoLog(program, true));
+  }
+  result.viewProjection = glGetUniformLocation(program, "u_viewProjection");
+  result.lightDirection = glGetUniformLocation(program, "u_lightDirection");
+  result.lightColor = glGetUniformLocation(program, "u_lightColor");
+  result.ambient = glGetUniformLocation(program, "u_ambient");
+  result.eyePosition = glGetUniformLocation(program, "u_eyePosition");
+  result.viewForward = glGetUniformLocation(program, "u_viewForward");
+  result.orthographic = glGetUniformLocation(program, "u_orthographic");
+  result.texture = glGetUniformLocation(program, "u_texture");
+  result.forceOpaque = glGetUniformLocation(program, "u_forceOpaque");
+  return result;
+}
+
+}  // namespace gp::gl

@@ -1,0 +1,59 @@
+#pragma once
+// PNG decoding and encoding of textures, and whole-file helpers.
+//
+// Decoding takes any bytes: corrupt, truncated or hostile input gives an error text,
+// never a crash. Pictures larger than the limits are refused from their header,
+// before any pixel memory is allocated. Every PNG colour type and bit depth is
+// accepted (palette, grey, grey + alpha, RGB, RGBA; 1 to 16 bits; interlaced) and
+// comes out as RGBA8: 16-bit samples are scaled to 8 bits, palette transparency
+// becomes alpha, pictures without alpha get alpha 255. Sample values are taken as
+// stored; no gamma or colour-profile correction is applied.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/render/texture.h"
+
+namespace gp {
+
+struct PngLimits {
+  int max_width = 4096;
+  int max_height = 4096;
+  std::uint64_t max_pixels = 16u * 1024u * 1024u;
+};
+
+struct PngDecodeResult {
+  std::shared_ptr<Texture> texture;  // set on success
+  std::string error;                 // set on failure, e.g.
+                                     // "picture is 10000 x 10000 pixels; the limit is 4096 x 4096"
+  bool Ok() const { return texture != nullptr; }
+};
+
+// Decodes a PNG file held in memory. Rows come out bottom first (see texture.h).
+PngDecodeResult DecodePng(std::span<const std::uint8_t> bytes, PngLimits limits = {});
+
+// Encodes as an 8-bit PNG (RGB when every pixel is opaque, RGBA otherwise), top row
+// first as PNG stores it. Returns no bytes for an empty texture (a PNG needs at least
+// one pixel) or if encoding fails.
+std::vector<std::uint8_t> EncodePng(const Texture& texture);
+
+// Reads and decodes a file; the texture's name is the file name. Files above
+// kMaxPngFileBytes are refused unread.
+inline constexpr std::uintmax_t kMaxPngFileBytes = 256u * 1024u * 1024u;
+PngDecodeResult LoadPngFile(const std::filesystem::path& path, PngLimits limits = {});
+
+struct PngSaveResult {
+  std::string error;  // empty on success
+  bool Ok() const { return error.empty(); }
+};
+
+// Encodes and writes atomically: the bytes go to a temporary file beside `path`,
+// which is flushed to disk and then renamed over `path`. On any failure the previous
+// file at `path`, if any, is left as it was and the temporary file is removed.
+PngSaveResult SavePngFile(const std::filesystem::path& path, const Texture& texture);
+
+}  // namespace gp

@@ -1,0 +1,227 @@
+#include "platform/render/render_service.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "platform/render.h"
+#include "platform/render/camera.h"
+#include "platform/render/display.h"
+#include "platform/render/gl/label_batcher.h"
+#include "platform/render/particle_burst.h"
+#include "platform/render/quad_batcher.h"
+#include "platform/render/scene_collector.h"
+
+namespace gp {
+
+void Camera::EnsureServices(Engine& engine) {
+  engine.Service<RenderService>();
+}
+void Renderer::EnsureServices(Engine& engine) {
+  engine.Service<RenderService>();
+}
+void TextLabel::EnsureServices(Engine& engine) {
+  engine.Service<RenderService>();
+}
+void ParticleBurst::EnsureServices(Engine& engine) {
+  engine.Service<RenderService>();
+}
+
+namespace {
+
+const char* KindName(DisplayKind kind) {
+  switch (kind) {
+    case DisplayKind::None:
+      return "none";
+    case DisplayKind::Headless:
+      return "headless";
+    case DisplayKind::Window:
+      return "window";
+  }
+  return "unknown";
+}
+
+}  // namespace
+
+RenderService::RenderService(Engine& engine)
+    : engine_(engine),
+      collector_(std::make_unique<SceneCollector>()),
+      drawList_(std::make_unique<SceneDrawList>()) {
+  engine.VisitLiveComponents([this](Component& c) {
+    collector_->Add(c);
+    seeded_.insert(&c);
+  });
+}
+
+RenderService::~RenderService() {
+  CloseDisplay();
+}
+
+RenderService& RenderService::Configure(Engine& engine, const DisplaySettings& settings) {
+  RenderService& service = engine.Service<RenderService>();
+  service.CloseDisplay();
+  service.settings_ = settings;
+  service.displayFailed_ = false;
+  return service;
+}
+
+void RenderService::CloseDisplay() {
+  // Merged meshes may be cached by the display's renderer: they go first.
+  quadBatchers_.clear();
+  labelBatchers_.clear();
+  display_.reset();
+  drawnSincePresent_ = false;
+}
+
+bool RenderService::EnsureDisplay() {
+  if (display_) return true;
+  if (displayFailed_ || settings_.kind == DisplayKind::None) return false;
+  try {
+    display_ = settings_.kind == DisplayKind::Window ? OpenWindowDisplay(settings_, engine_)
+                                                     : OpenHeadlessDisplay();
+    Log::Info("Display: " + display_->Description());
+  } catch (const std::exception& e) {
+    displayFailed_ = true;
+    Log::Error(std::string("Display: cannot open the ") + KindName(settings_.kind) +
+               " display, nothing will be drawn: " + e.what());
+    return false;
+  }
+  return true;
+}
+
+bool RenderService::OpenDisplay() {
+  return EnsureDisplay();
+}
+
+std::string RenderService::DisplayDescription() const {
+  return display_ ? display_->Description() : std::string();
+}
+
+void RenderService::AddOverlay(OverlayDrawer& drawer) {
+  if (std::find(overlays_.begin(), overlays_.end(), &drawer) == overlays_.end())
+    overlays_.push_back(&drawer);
+}
+
+void RenderService::RemoveOverlay(OverlayDrawer& drawer) {
+  overlays_.erase(std::remove(overlays_.begin(), overlays_.end(), &drawer), overlays_.end());
+}
+
+bool RenderService::quitRequested() const {
+  return display_ && display_->quitRequested();
+}
+
+void RenderService::OnComponentAdded(Component& component) {
+  if (!seeded_.empty() && seeded_.erase(&component) != 0) return;
+  collector_->Add(component);
+}
+
+std::size_t RenderService::TrackedCameras() const {
+  return collector_->CameraCount();
+}
+std::size_t RenderService::TrackedDrawables() const {
+  return collector_->DrawableCount();
+}
+
+void RenderService::OnComponentRemoved(Component& component) {
+  seeded_.erase(&component);
+  collector_->Remove(component);
+}
+
+void RenderService::OnPhase(FramePhase phase) {
+  switch (phase) {
+    case FramePhase::Input:
+      if (settings_.kind == DisplayKind::Window && EnsureDisplay()) display_->PumpEvents(engine_);
+      break;
+    case FramePhase::Draw:
+      if (settings_.kind == DisplayKind::Window ||
+          (settings_.kind == DisplayKind::Headless && settings_.drawEveryFrame))
+        DrawFrame();
+      break;
+    case FramePhase::Present:
+      if (drawnSincePresent_ && display_) display_->Present();
+      drawnSincePresent_ = false;
+      // Components destroyed this frame are released after this phase (and new ones
+      // may take their addresses): every announcement of the scene found when the
+      // service was made has come by now.
+      collector_->Compact();
+      seeded_.clear();
+      break;
+    default:
+      break;
+  }
+}
+
+void RenderService::DrawFrame() {
+  stats_ = {};
+  const int width = engine_.screenWidth();
+  const int height = engine_.screenHeight();
+  if (width <= 0 || height <= 0 || !EnsureDisplay()) return;
+  GlRenderer* renderer = display_->BeginDrawing(width, height);
+  if (!renderer) return;
+
+  collector_->ActiveCameras(cameras_);
+  if (cameras_.empty()) {
+    // Nothing sees the world: the overlays go over black.
+    CameraView empty;
+    renderer->Draw(empty, {}, {}, width, height);
+  }
+  for (std::size_t c = 0; c < cameras_.size(); ++c) {
+    const Camera& camera = *cameras_[c];
+    collector_->Collect(camera, *drawList_);
+    ++stats_.cameras;
+    stats_.items += static_cast<int>(drawList_->items.size());
+    stats_.texts += static_cast<int>(drawList_->textCount);
+    const CameraView view = camera.View();
+    std::span<const TextItem> texts = drawList_->Texts();
+    if (settings_.mergeSmallItems) {
+      if (quadBatchers_.size() <= c) {
+        quadBatchers_.push_back(std::make_unique<QuadBatcher>());
+        labelBatchers_.push_back(std::make_unique<gl::LabelBatcher>());
+      }
+      quadBatchers_[c]->Merge(view.view, drawList_->items);
+      if (labelBatchers_[c]->Merge(renderer->Glyphs(), texts, drawList_->items, unmergedTexts_))
+        texts = unmergedTexts_;
+    }
+    renderer->Draw(view, drawList_->items, texts, width, height);
+    stats_.drawCalls += renderer->LastStats().drawCalls;
+  }
+
+  overlayLists_.clear();
+  if (!overlays_.empty()) {
+    const std::vector<OverlayDrawer*> drawers = overlays_;  // a drawer may remove itself
+    for (OverlayDrawer* drawer : drawers) {
+      if (std::find(overlays_.begin(), overlays_.end(), drawer) != overlays_.end())
+        drawer->BuildOverlays(width, height, overlayLists_);
+    }
+  }
+  for (const OverlayDrawList& list : overlayLists_) {
+    renderer->Draw(list.view, list.items, list.texts, width, height);
+    stats_.drawCalls += renderer->LastStats().drawCalls;
+  }
+  stats_.overlayLists = static_cast<int>(overlayLists_.size());
+  drawnSincePresent_ = true;
+}
+
+void RenderService::FinishDrawing() {
+  if (display_) display_->Finish();
+}
+
+std::shared_ptr<Texture> RenderService::ReadScreen() {
+  const int width = engine_.screenWidth();
+  const int height = engine_.screenHeight();
+  if (!drawnSincePresent_) DrawFrame();
+  if (!drawnSincePresent_ || !display_ || !display_->ReadPixels(width, height, pixels_)) {
+    if (settings_.kind != DisplayKind::None && !displayFailed_)
+      Log::Error("ReadScreen: the screen could not be drawn and read back");
+    return std::make_shared<Texture>();
+  }
+  auto screen = std::make_shared<Texture>(width, height, std::move(pixels_));
+  pixels_.clear();
+  screen->name = "Screen";
+  return screen;
+}
+
+std::shared_ptr<Texture> ReadScreen() {
+  return Engine::Current().Service<RenderService>().ReadScreen();
+}
+
+}  // namespace gp

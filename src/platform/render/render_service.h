@@ -1,0 +1,132 @@
+#pragma once
+// The renderer service: draws the live scene every frame through the cameras in
+// rising depth order (each one the objects whose layer its culling mask holds), then
+// the screen-space overlays of the interface, onto the display chosen at start-up:
+//
+//   - Headless (the default): an offscreen GL target of the screen's size. Frames are
+//     drawn when something reads the screen (ReadScreen), or every frame when
+//     drawEveryFrame is set; a run that never reads the screen never touches the GL.
+//   - Window: a desktop window whose drawable size is the screen size; its mouse,
+//     touch, wheel, focus and close events are delivered in the input phase, and each
+//     frame is drawn in the draw phase and shown in the present phase.
+//   - None: nothing is drawn; reading the screen gives an empty picture.
+//
+// The service comes into being when the first camera, renderer, label or particle
+// burst joins the scene (or when configured). A display that cannot be opened is
+// reported with one error line; drawing is then skipped.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/render/overlay.h"
+#include "platform/render/texture.h"
+
+namespace gp {
+
+class Display;
+class QuadBatcher;
+class SceneCollector;
+namespace gl {
+class LabelBatcher;
+}
+struct SceneDrawList;
+class Camera;
+
+enum class DisplayKind : std::int32_t { None = 0, Headless = 1, Window = 2 };
+
+struct DisplaySettings {
+  DisplayKind kind = DisplayKind::Headless;
+  // Headless: draw in every frame's draw phase, not only when the screen is read.
+  bool drawEveryFrame = false;
+  // Window: title and size in the desktop's units (a portrait phone shape).
+  std::string title = "gempaint";
+  int windowWidth = 540;
+  int windowHeight = 960;
+  bool vsync = true;
+  // Draws the many small see-through items and labels of a frame (a board's markers
+  // and numbers) merged into a few meshes; a software GL draws them much faster so.
+  bool mergeSmallItems = true;
+};
+
+// What the last drawn frame held.
+struct FrameStats {
+  int cameras = 0;
+  int items = 0;  // mesh, sprite and particle items of every camera
+  int texts = 0;
+  int overlayLists = 0;
+  int drawCalls = 0;
+};
+
+class RenderService final : public EngineService {
+ public:
+  explicit RenderService(Engine& engine);
+  ~RenderService() override;
+
+  // Chooses the display (before the first frame, by the app or a test). A display
+  // already open is closed; the new one opens when it is first needed.
+  static RenderService& Configure(Engine& engine, const DisplaySettings& settings);
+  const DisplaySettings& settings() const { return settings_; }
+  // Opens the display now if it is not open; false (with one error line, the first
+  // time) when it cannot be opened or the kind is None.
+  bool OpenDisplay();
+  bool displayOpen() const { return display_ != nullptr; }
+  // e.g. "headless (1080 x 1920), 4.5 (Core Profile) Mesa ..."; "" when not open.
+  std::string DisplayDescription() const;
+
+  // Overlays are drawn after every camera, in the order they were added.
+  void AddOverlay(OverlayDrawer& drawer);
+  void RemoveOverlay(OverlayDrawer& drawer);
+
+  // Draws the scene now (what the draw phase does).
+  void DrawFrame();
+  // Waits until the GL has finished drawing (benchmarks; drawing is asynchronous).
+  void FinishDrawing();
+  // The screen, rows bottom first as textures store them: the frame drawn in this
+  // frame's draw phase, or (when none was drawn since the last present) the scene
+  // drawn now. Read it from a routine after WaitForEndOfFrame to get the finished
+  // frame. An empty texture when nothing can be drawn.
+  std::shared_ptr<Texture> ReadScreen();
+
+  // The window was closed (always false for the other displays).
+  bool quitRequested() const;
+  const FrameStats& lastFrameStats() const { return stats_; }
+  // The cameras and the renderers, labels and bursts of the live scene it knows of.
+  std::size_t TrackedCameras() const;
+  std::size_t TrackedDrawables() const;
+
+  void OnPhase(FramePhase phase) override;
+  void OnComponentAdded(Component& component) override;
+  void OnComponentRemoved(Component& component) override;
+
+ private:
+  bool EnsureDisplay();
+  void CloseDisplay();
+
+  Engine& engine_;
+  DisplaySettings settings_;
+  std::unique_ptr<Display> display_;
+  bool displayFailed_ = false;
+  bool drawnSincePresent_ = false;
+  std::unique_ptr<SceneCollector> collector_;
+  std::unique_ptr<SceneDrawList> drawList_;
+  // One of each per camera of the frame, by its place in the depth order.
+  std::vector<std::unique_ptr<QuadBatcher>> quadBatchers_;
+  std::vector<std::unique_ptr<gl::LabelBatcher>> labelBatchers_;
+  std::vector<TextItem> unmergedTexts_;
+  // What the scene held when the service was made. The component whose arrival made
+  // it, and the rest of a copy being made at the time, are announced once more after.
+  std::unordered_set<const Component*> seeded_;
+  std::vector<const Camera*> cameras_;
+  std::vector<OverlayDrawer*> overlays_;
+  std::vector<OverlayDrawList> overlayLists_;
+  std::vector<std::uint8_t> pixels_;
+  FrameStats stats_;
+};
+
+// The current engine's screen (see RenderService::ReadScreen).
+std::shared_ptr<Texture> ReadScreen();
+
+}  // namespace gp

@@ -1,0 +1,155 @@
+// The desktop display: an SDL window with a GL 3.3 core context, drawn into its back
+// buffer and swapped with the screen's refresh (or paced to 60 frames a second when
+// the driver cannot wait for it).
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "platform/input/input_events.h"
+#include "platform/input/sdl/sdl_event_translator.h"
+#include "platform/render/display.h"
+#include "platform/render/gl/pixel_readback.h"
+
+namespace gp {
+namespace {
+
+[[noreturn]] void Fail(const std::string& step) {
+  throw std::runtime_error("window display: " + step + " failed: " + SDL_GetError());
+}
+
+class VideoSubsystem {
+ public:
+  VideoSubsystem() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) Fail("SDL_InitSubSystem(VIDEO)");
+  }
+  ~VideoSubsystem() { SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS); }
+  VideoSubsystem(const VideoSubsystem&) = delete;
+  VideoSubsystem& operator=(const VideoSubsystem&) = delete;
+};
+
+struct WindowDeleter {
+  void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+};
+struct ContextDeleter {
+  void operator()(void* context) const { SDL_GL_DeleteContext(context); }
+};
+
+class SdlWindowDisplay final : public Display {
+ public:
+  SdlWindowDisplay(const DisplaySettings& settings, Engine& engine) {
+    // Touches are delivered as finger events only.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    video_.emplace();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    window_.reset(
+        SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         std::max(1, settings.windowWidth), std::max(1, settings.windowHeight),
+                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!window_) Fail("SDL_CreateWindow");
+    context_.reset(SDL_GL_CreateContext(window_.get()));
+    if (!context_) Fail("SDL_GL_CreateContext (OpenGL 3.3 core)");
+    if (SDL_GL_MakeCurrent(window_.get(), context_.get()) != 0) Fail("SDL_GL_MakeCurrent");
+    vsync_ = settings.vsync && SDL_GL_SetSwapInterval(1) == 0;
+    if (!settings.vsync) SDL_GL_SetSwapInterval(0);
+    renderer_.emplace();
+    UpdateSizes(engine);
+    lastPresent_ = std::chrono::steady_clock::now();
+  }
+  ~SdlWindowDisplay() override {
+    SDL_GL_MakeCurrent(window_.get(), context_.get());
+    renderer_.reset();
+  }
+
+  GlRenderer* BeginDrawing(int width, int height) override {
+    SDL_GL_MakeCurrent(window_.get(), context_.get());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // The screen size follows the window; until the engine has seen a new size, the
+    // drawing is stretched over the drawable for one frame.
+    (void)width;
+    (void)height;
+    return &*renderer_;
+  }
+
+  bool ReadPixels(int width, int height, std::vector<std::uint8_t>& rgba) override {
+    if (width != drawableWidth_ || height != drawableHeight_) return false;
+    SDL_GL_MakeCurrent(window_.get(), context_.get());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    gl::ReadOpaquePixels(width, height, rgba);
+    return true;
+  }
+
+  void Present() override {
+    SDL_GL_SwapWindow(window_.get());
+    if (vsync_) return;
+    // No wait for the screen's refresh: keep to about 60 frames a second.
+    const auto frame = std::chrono::microseconds(16667);
+    const auto due = lastPresent_ + frame;
+    const auto now = std::chrono::steady_clock::now();
+    if (due > now) std::this_thread::sleep_until(due);
+    lastPresent_ = std::max(due, now);
+  }
+
+  void Finish() override {
+    SDL_GL_MakeCurrent(window_.get(), context_.get());
+    renderer_->Finish();
+  }
+
+  void PumpEvents(Engine& engine) override {
+    InputQueue& queue = engine.Service<InputQueue>();
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+      if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                            event.window.event == SDL_WINDOWEVENT_RESIZED)) {
+        UpdateSizes(engine);
+      }
+      translator_.Handle(event, engine, queue);
+    }
+  }
+
+  bool quitRequested() const override { return translator_.quitRequested(); }
+
+  std::string Description() const override {
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    return "window " + std::to_string(drawableWidth_) + " x " + std::to_string(drawableHeight_) +
+           " pixels (" + SDL_GetCurrentVideoDriver() + ", " + (version ? version : "?") +
+           (vsync_ ? ", vsync)" : ", paced)");
+  }
+
+ private:
+  void UpdateSizes(Engine& engine) {
+    int windowWidth = 0, windowHeight = 0;
+    SDL_GetWindowSize(window_.get(), &windowWidth, &windowHeight);
+    SDL_GL_GetDrawableSize(window_.get(), &drawableWidth_, &drawableHeight_);
+    translator_.SetSizes(windowWidth, windowHeight, drawableWidth_, drawableHeight_);
+    if (engine.screenWidth() != drawableWidth_ || engine.screenHeight() != drawableHeight_)
+      engine.SetScreenSize(drawableWidth_, drawableHeight_);
+  }
+
+  std::optional<VideoSubsystem> video_;
+  std::unique_ptr<SDL_Window, WindowDeleter> window_;
+  std::unique_ptr<void, ContextDeleter> context_;
+  std::optional<GlRenderer> renderer_;
+  SdlEventTranslator translator_;
+  int drawableWidth_ = 0, drawableHeight_ = 0;
+  bool vsync_ = false;
+  std::chrono::steady_clock::time_point lastPresent_;
+};
+
+}  // namespace
+
+std::unique_ptr<Display> OpenWindowDisplay(const DisplaySettings& settings, Engine& engine) {
+  return std::make_unique<SdlWindowDisplay>(settings, engine);
+}
+
+}  // namespace gp

@@ -1,0 +1,119 @@
+#pragma once
+// A picture held on the CPU: width x height pixels of 8-bit red, green, blue and
+// alpha.
+//
+// Orientation: row 0 is the BOTTOM row of the picture and x grows to the right, the
+// same way texture coordinates run (u = 0 at the left edge, v = 0 at the bottom
+// edge). A PNG file stores its top row first; the PNG codec flips rows on the way in
+// and out, so GetPixel(0, 0) is the bottom-left pixel of the image as you see it.
+//
+// Colours read from a texture are byte / 255.0f for each component, so the same
+// byte always gives bit-for-bit the same float and colours compare exactly.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/core/asset.h"
+#include "platform/core/math.h"
+
+namespace gp {
+
+// One pixel as stored: four bytes, 0 to 255.
+struct Rgba8 {
+  std::uint8_t r = 0, g = 0, b = 0, a = 255;
+
+  friend bool operator==(const Rgba8&, const Rgba8&) = default;
+};
+
+// byte / 255.0f per component.
+Color ToColor(Rgba8 pixel);
+// Each component clamped to 0..1 (NaN counts as 0), times 255, rounded to nearest.
+// ToRgba8(ToColor(p)) == p for every pixel p.
+Rgba8 ToRgba8(const Color& colour);
+
+// A number unique for the life of the process; a copy of its owner draws a new one.
+class UniqueId {
+ public:
+  UniqueId() : value_(Next()) {}
+  UniqueId(const UniqueId&) : value_(Next()) {}
+  UniqueId& operator=(const UniqueId&) { return *this; }
+  std::uint64_t value() const { return value_; }
+
+ private:
+  static std::uint64_t Next();
+  std::uint64_t value_;
+};
+
+// How a texture is sampled between its pixels when drawn larger than it is.
+enum class TextureFilter : std::int32_t {
+  Bilinear = 0,  // smooth
+  Point = 1,     // each pixel a crisp square (pixel-art pictures)
+};
+
+class Texture : public Asset {
+ public:
+  std::string_view AssetType() const override { return "Texture"; }
+  void Fields(FieldVisitor& v) override;
+  bool LoadFile(const std::filesystem::path& path, std::string* error) override;
+  // An empty 0 x 0 texture.
+  Texture() = default;
+  // width x height pixels of `fill`. Throws std::invalid_argument for a negative size.
+  Texture(int width, int height, Rgba8 fill = Rgba8{0, 0, 0, 0});
+  // Takes `rgba` as the pixels: 4 bytes per pixel, rows bottom first, no padding.
+  // Throws std::invalid_argument for a negative size or when rgba.size() is not
+  // width * height * 4.
+  Texture(int width, int height, std::vector<std::uint8_t> rgba);
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  bool Empty() const { return width_ == 0 || height_ == 0; }
+
+  // The pixel at column x, row y (row 0 at the bottom). Coordinates outside the
+  // picture are clamped to the nearest edge pixel. An empty texture reads as
+  // Color::Clear() / Rgba8{0, 0, 0, 0}.
+  Color GetPixel(int x, int y) const;
+  Rgba8 GetPixel32(int x, int y) const;
+
+  // The pixel under texture coordinate (u, v): column floor(u * width), row
+  // floor(v * height), each product taken in 32-bit float as the physics hit reports
+  // it, then clamped into the picture. u or v exactly 1 (one past the last column or
+  // row), values above 1, negative values and infinities clamp to the edge; NaN
+  // reads as 0.
+  Color GetPixelAtUV(float u, float v) const;
+
+  // Writes one pixel. Coordinates outside the picture are ignored (nothing changes,
+  // the version stays). The colour is stored as ToRgba8(colour).
+  void SetPixel(int x, int y, const Color& colour);
+  void SetPixel32(int x, int y, Rgba8 pixel);
+  // Every pixel set to `pixel`.
+  void Fill(Rgba8 pixel);
+  // Replaces size and pixels (same layout and checks as the constructor).
+  void Reset(int width, int height, std::vector<std::uint8_t> rgba);
+
+  // The pixels: 4 bytes per pixel, rows bottom first, no padding.
+  std::span<const std::uint8_t> Pixels() const { return pixels_; }
+
+  // Starts at 1 and goes up by one on every write that reaches the pixels
+  // (SetPixel, SetPixel32, Fill, Reset), so a holder of a copy on the GPU can tell
+  // when to upload again.
+  std::uint64_t Version() const { return version_; }
+
+  TextureFilter filter = TextureFilter::Bilinear;
+
+  // Names this picture for GPU caches: never shared with another texture, also not with
+  // one that lives later at the same address.
+  std::uint64_t Id() const { return id_.value(); }
+
+ private:
+  std::size_t Offset(int x, int y) const;
+
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<std::uint8_t> pixels_;
+  std::uint64_t version_ = 1;
+  UniqueId id_;
+};
+
+}  // namespace gp

@@ -1,0 +1,48 @@
+// Textures as assets of saved files: a content file, or the PNG data inline.
+#include <atomic>
+
+#include "platform/serialization.h"
+#include "platform/render.h"
+#include "platform/render/texture.h"
+
+namespace gp {
+
+std::uint64_t UniqueId::Next() {
+  static std::atomic<std::uint64_t> next{1};
+  return next++;
+}
+
+namespace {
+// Takes the pixels of a freshly decoded picture into a texture that may already be in use.
+void TakePixels(Texture& into, const Texture& decoded) {
+  std::vector<std::uint8_t> pixels(decoded.Pixels().begin(), decoded.Pixels().end());
+  into.Reset(decoded.Width(), decoded.Height(), std::move(pixels));
+}
+}  // namespace
+
+void Texture::Fields(FieldVisitor& v) {
+  std::string png;
+  if (!v.IsLoading()) png = Base64Encode(EncodePng(*this));
+  Field(v, "png", png);
+  if (v.IsLoading() || filter != TextureFilter::Bilinear) Field(v, "filter", filter);
+  if (!v.IsLoading() || png.empty()) return;
+  auto bytes = Base64Decode(png);
+  if (!bytes) return v.Invalid("png", "the picture data is not Base64");
+  auto decoded = DecodePng(*bytes);
+  if (!decoded.Ok()) return v.Invalid("png", decoded.error);
+  TakePixels(*this, *decoded.texture);
+}
+
+bool Texture::LoadFile(const std::filesystem::path& path, std::string* error) {
+  auto loaded = LoadPngFile(path);
+  if (!loaded.Ok()) {
+    if (error) *error = loaded.error;
+    return false;
+  }
+  TakePixels(*this, *loaded.texture);
+  return true;
+}
+
+[[maybe_unused]] static const bool gp_registered_texture = AssetRegistry::Add<Texture>("Texture");
+
+}  // namespace gp
