@@ -6,6 +6,8 @@
 //   ui_controls.h  Button (click, usable state, tints), Slider (range, whole numbers)
 //   ui_events.h    click and value events, persistent calls to named operations
 //   ui_service.h   the service that hit-tests and draws the canvases
+//   object_toggle.h ObjectToggle (shows and hides a panel from a button)
+#include "platform/ui/object_toggle.h"
 #include "platform/ui/ui_controls.h"
 #include "platform/ui/ui_events.h"
 #include "platform/ui/ui_graphics.h"

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "painting/tool_runner.h"
+#include "platform/engine.h"
+#include "platform/render.h"
+#include "platform/render/camera.h"
+#include "platform/ui.h"
+#include "support/engine_fixture.h"
+
+namespace gp::testing {
+namespace {
+
+const std::filesystem::path kSource = GEMPAINT_SOURCE_DIR;
+const std::filesystem::path kContent = kSource / "content";
+
+std::string Quoted(const std::filesystem::path& path) {
+  return "'" + path.string() + "'";
+}
+
+// The committed scene is exactly what the scene script makes from its parts.
+TEST(MainSceneScriptTest, TheScriptMakesTheCommittedScene) {
+  TempDir scratch;
+  const ToolRun run = RunShell(
+      "python3 " + Quoted(kSource / "tools" / "make_main_scene.py") + " --check", scratch.path());
+  EXPECT_EQ(run.exitCode, 0) << run.err << "run tools/make_main_scene.py";
+}
+
+// The interface sprites are what tools/make_sprites.py draws.
+TEST(MainSceneScriptTest, TheSpriteScriptMakesTheCommittedSprites) {
+  TempDir out;
+  const ToolRun run = RunShell("/usr/bin/python3 " + Quoted(kSource / "tools" / "make_sprites.py") +
+                                   " --root " + Quoted(out.path()),
+                               out.path());
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto folder = out.path() / "content" / "sprites" / "ui";
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    ++files;
+    const auto committed = kContent / "sprites" / "ui" / entry.path().filename();
+    SCOPED_TRACE(committed.string());
+    ASSERT_TRUE(std::filesystem::exists(committed)) << "not committed";
+    EXPECT_TRUE(ReadAll(committed) == ReadAll(entry.path()))
+        << "differs from the committed file; run tools/make_sprites.py";
+  }
+  EXPECT_GE(files, 20);
+}
+
+GameObject* FindUnder(GameObject& object, std::string_view name) {
+  if (object.name == name) return &object;
+  for (int i = 0; i < object.transform().childCount(); ++i) {
+    if (GameObject* found = FindUnder(object.transform().GetChild(i).gameObject(), name))
+      return found;
+  }
+  return nullptr;
+}
+
+class MainSceneTest : public EngineTest {
+ protected:
+  // An object of the scene by name, shown or hidden.
+  GameObject* Named(std::string_view name) {
+    for (GameObject* root : engine().RootObjects()) {
+      if (GameObject* found = FindUnder(*root, name)) return found;
+    }
+    return nullptr;
+  }
+};
+
+TEST_F(MainSceneTest, TheSceneLoadsWithItsManagersCameraAndPanels) {
+  ObjectFileResult loaded = LoadObjectFile(engine(), kContent / "scenes" / "main.json", false);
+  ASSERT_TRUE(loaded.Ok()) << loaded.error;
+  engine().Step();
+  for (const char* name : {"GameController",   "PlayerController",
+                           "SoundManager",     "SettingController",
+                           "VibrationManager", "Main Camera",
+                           "FirstLight",       "SecondLight",
+                           "ReflectionProbe",  "Bg",
+                           "Canvas",           "MainMenuPanel",
+                           "MenuItems",        "PlayerHint",
+                           "GamePlayPanel",    "ImageBtnSpawnPoint",
+                           "StickBtn1",        "StickBtn2",
+                           "DoneBtn",          "Indication",
+                           "InGameAdLoader",   "SettingsPanel",
+                           "Gallery",          "FinishPanel",
+                           "FinalTextImage",   "RestartBtn",
+                           "Loading",          "Loading Fill"}) {
+    SCOPED_TRACE(name);
+    EXPECT_NE(Named(name), nullptr);
+  }
+  EXPECT_TRUE(Named("MainMenuPanel")->activeInHierarchy());
+  for (const char* hidden : {"GamePlayPanel", "SettingsPanel", "Gallery", "FinishPanel",
+                             "MenuItems", "PlayerHint", "SecondLight"})
+    EXPECT_FALSE(Named(hidden)->activeSelf()) << hidden;
+  EXPECT_EQ(Named("Gallery")->transform().localPosition(), Vec3(0, -3254, 0));
+  auto* fill = Named("Loading Fill")->GetComponent<Image>();
+  ASSERT_NE(fill, nullptr);
+  EXPECT_EQ(fill->type, ImageType::Filled);
+  EXPECT_NE(Camera::main(), nullptr);
+}
+
+// The work view's authored local pose looks straight down at the table from above.
+TEST_F(MainSceneTest, TheWorkPoseOfTheCameraLooksDownAtTheTable) {
+  ObjectFileResult loaded = LoadObjectFile(engine(), kContent / "scenes" / "main.json", false);
+  ASSERT_TRUE(loaded.Ok()) << loaded.error;
+  Transform& camera = Named("Main Camera")->transform();
+  camera.SetLocalPosition(Vec3(0, 79.4f, 200));
+  camera.SetLocalEulerAngles(Vec3(152.071f, 0, 180));
+  const Vec3 forward = camera.rotation() * Vec3(0, 0, 1);
+  EXPECT_NEAR(forward.y, -1, 1e-4);
+  EXPECT_NEAR(camera.position().x, 0, 1e-3);
+  EXPECT_NEAR(camera.position().z, 0, 1e-3);
+  EXPECT_GT(camera.position().y, 100);
+}
+
+TEST_F(MainSceneTest, TheSettingsButtonOpensTheSettingsPanel) {
+  ObjectFileResult loaded = LoadObjectFile(engine(), kContent / "scenes" / "main.json", false);
+  ASSERT_TRUE(loaded.Ok()) << loaded.error;
+  engine().Step();
+  GameObject* settings = Named("SettingsPanel");
+  Named("SettingsBtn")->GetComponent<Button>()->onClick.Invoke();
+  EXPECT_TRUE(settings->activeSelf());
+  Named("Settings Close")->GetComponent<Button>()->onClick.Invoke();
+  EXPECT_FALSE(settings->activeSelf());
+}
+
+}  // namespace
+}  // namespace gp::testing

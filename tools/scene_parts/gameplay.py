@@ -1,0 +1,36 @@
+"""The gameplay panel: the palette holder, the two stick buttons, the done button, the move
+hint and the in-game ad countdown panel's object (filled in by its own part)."""
+from scene_parts import ui
+from scene_parts.panels import sprite
+
+STICKS = ("single", "triple")
+
+
+def build(scene):
+    canvas = scene.find("Canvas")
+    panel = ui.rect(scene, "GamePlayPanel", canvas, size=(0, 0), anchor=(0, 0),
+                    anchor_max=(1, 1), active=False)
+    strip = ui.image(scene, "Palette", panel, sprite(scene, "palette_strip"), (1040, 240),
+                     position=(0, 150), anchor=(0.5, 0))
+    ui.rect(scene, "ImageBtnSpawnPoint", strip, size=(1000, 200))
+    for i, stick in enumerate(STICKS):
+        ui.button(scene, "StickBtn%d" % (i + 1), panel,
+                  sprite(scene, "stick_%s_%s" % (stick, "on" if i == 0 else "off")),
+                  (200, 200), [("UIManager", "UIManager", "StickSelectionBtn", i)],
+                  position=(-130, 640 - 230 * i), anchor=(1, 0))
+    ui.button(scene, "DoneBtn", panel, sprite(scene, "done_button"), (170, 170), [],
+              position=(-130, -150), anchor=(1, 1))
+    hint = ui.rect(scene, "Indication", panel, size=(700, 260), position=(0, 560),
+                   anchor=(0.5, 0), active=False)
+    ui.image(scene, "Hand", hint, sprite(scene, "hand_hint"), (180, 180), position=(0, 50),
+             raycast=False)
+    ui.text(scene, "Indication Text", hint, "Drag the stick over the numbers", (700, 80),
+            position=(0, -80), font_size=48, color=ui.WHITE)
+    ui.rect(scene, "InGameAdLoader", panel, size=(0, 0), anchor=(0, 0), anchor_max=(1, 1),
+            active=False)
+
+
+def stick_sprites(scene):
+    """Per stick: the button's picture when chosen and when not chosen."""
+    return ([sprite(scene, "stick_%s_on" % s) for s in STICKS],
+            [sprite(scene, "stick_%s_off" % s) for s in STICKS])
