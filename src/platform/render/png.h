@@ -36,10 +36,28 @@ struct PngDecodeResult {
 // Decodes a PNG file held in memory. Rows come out bottom first (see texture.h).
 PngDecodeResult DecodePng(std::span<const std::uint8_t> bytes, PngLimits limits = {});
 
-// Encodes as an 8-bit PNG (RGB when every pixel is opaque, RGBA otherwise), top row
-// first as PNG stores it. Returns no bytes for an empty texture (a PNG needs at least
-// one pixel) or if encoding fails.
-std::vector<std::uint8_t> EncodePng(const Texture& texture);
+// Which of PNG's row filters the encoder may choose among for each row; libpng picks
+// the one that looks most compressible. A single filter is much faster to encode.
+enum class PngRowFilters : std::int32_t {
+  All = 0,  // none, sub, up, average and Paeth (libpng's default)
+  None = 1,
+  Sub = 2,
+  Up = 3,
+  Paeth = 4,
+};
+
+// How an encoding trades size for speed. The defaults are libpng's: the smallest file.
+struct PngEncodeOptions {
+  int compressionLevel = 6;  // zlib's 0 (stored) to 9 (smallest); clamped
+  PngRowFilters filters = PngRowFilters::All;
+  // Writes RGB whatever the alpha bytes hold (a screen photograph: alpha means nothing).
+  bool dropAlpha = false;
+};
+
+// Encodes as an 8-bit PNG (RGB when every pixel is opaque or alpha is dropped, RGBA
+// otherwise), top row first as PNG stores it. Returns no bytes for an empty texture (a
+// PNG needs at least one pixel) or if encoding fails.
+std::vector<std::uint8_t> EncodePng(const Texture& texture, const PngEncodeOptions& options = {});
 
 // Reads and decodes a file; the texture's name is the file name. Files above
 // kMaxPngFileBytes are refused unread.
@@ -54,6 +72,7 @@ struct PngSaveResult {
 // Encodes and writes atomically: the bytes go to a temporary file beside `path`,
 // which is flushed to disk and then renamed over `path`. On any failure the previous
 // file at `path`, if any, is left as it was and the temporary file is removed.
-PngSaveResult SavePngFile(const std::filesystem::path& path, const Texture& texture);
+PngSaveResult SavePngFile(const std::filesystem::path& path, const Texture& texture,
+                          const PngEncodeOptions& options = {});
 
 }  // namespace gp

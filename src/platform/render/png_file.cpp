@@ -111,10 +111,11 @@ PngDecodeResult LoadPngFile(const std::filesystem::path& path, PngLimits limits)
   return result;
 }
 
-PngSaveResult SavePngFile(const std::filesystem::path& path, const Texture& texture) {
+PngSaveResult SavePngFile(const std::filesystem::path& path, const Texture& texture,
+                          const PngEncodeOptions& options) {
   const std::string shown = path.string();
   if (texture.Empty()) return {"cannot save " + shown + ": the texture has no pixels"};
-  const std::vector<std::uint8_t> bytes = EncodePng(texture);
+  const std::vector<std::uint8_t> bytes = EncodePng(texture, options);
   if (bytes.empty()) return {"cannot save " + shown + ": PNG encoding failed"};
 
   std::string pattern = shown + ".tmp-XXXXXX";

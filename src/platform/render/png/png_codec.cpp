@@ -7,6 +7,7 @@
 // so a long jump never skips a destructor or leaves a local in doubt.
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -209,8 +210,25 @@ class WriteStructs {
   png_infop info_ = nullptr;
 };
 
+int FilterFlags(PngRowFilters filters) {
+  switch (filters) {
+    case PngRowFilters::None:
+      return PNG_FILTER_NONE;
+    case PngRowFilters::Sub:
+      return PNG_FILTER_SUB;
+    case PngRowFilters::Up:
+      return PNG_FILTER_UP;
+    case PngRowFilters::Paeth:
+      return PNG_FILTER_PAETH;
+    case PngRowFilters::All:
+      break;
+  }
+  return PNG_ALL_FILTERS;
+}
+
 struct EncodeWork {
   const Texture* texture = nullptr;
+  PngEncodeOptions options;
   bool opaque = false;
   std::vector<std::uint8_t> out;
 };
@@ -224,6 +242,8 @@ bool RunEncode(png_structp png, png_infop info, EncodeWork* work) {
                static_cast<png_uint_32>(texture.Height()), 8,
                work->opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_compression_level(png, std::clamp(work->options.compressionLevel, 0, 9));
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, FilterFlags(work->options.filters));
   png_write_info(png, info);
   // For RGB output libpng drops the fourth byte of every pixel we hand it.
   if (work->opaque) png_set_filler(png, 0, PNG_FILLER_AFTER);
@@ -286,7 +306,7 @@ PngDecodeResult DecodePng(std::span<const std::uint8_t> bytes, PngLimits limits)
   return PngDecodeResult{std::move(texture), {}};
 }
 
-std::vector<std::uint8_t> EncodePng(const Texture& texture) {
+std::vector<std::uint8_t> EncodePng(const Texture& texture, const PngEncodeOptions& options) {
   if (texture.Empty()) return {};
   ErrorState errors;
   WriteStructs structs(&errors);
@@ -294,7 +314,8 @@ std::vector<std::uint8_t> EncodePng(const Texture& texture) {
 
   EncodeWork work;
   work.texture = &texture;
-  work.opaque = AllOpaque(texture);
+  work.options = options;
+  work.opaque = options.dropAlpha || AllOpaque(texture);
   bool encoded = false;
   try {
     encoded = RunEncode(structs.Png(), structs.Info(), &work);
