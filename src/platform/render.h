@@ -117,3 +117,4 @@ class TextLabel : public Component {
 
 // The rest of this kind that game code uses, declared in its own headers.
 #include "platform/render/png.h"
+#include "platform/render/render_service.h"

@@ -1,0 +1,55 @@
+#pragma once
+// The gallery: one frame per picture file in the "Faces" folder of the persistent data
+// folder, listed when the controller starts, plus the capture routine that photographs
+// the finished product into a new file and adds its frame.
+//
+// The single live controller is `instance`; a later one removes its own object.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "capture/capture_file_name.h"
+#include "platform/engine.h"
+#include "platform/render.h"
+
+namespace gp {
+
+class GalleryController : public Component {
+  GP_COMPONENT(GalleryController)
+ public:
+  // Template of one frame; its first child's first child carries the picture's image.
+  Ref<GameObject> frame;
+  // Frames are copied under it, each as its last child.
+  Ref<GameObject> frameHolder;
+  // Shown while the gallery has no frame.
+  Ref<GameObject> DisplayText;
+  // The file the capture routine wrote last.
+  std::string _filePath;
+  static inline Ref<GalleryController> instance;
+
+  // Where file names take the date and time from (tests set a fixed one).
+  std::function<LocalDateTime()> clock = CurrentLocalDateTime;
+
+  void Fields(FieldVisitor& v) override;
+  void Awake() override;
+  void Start() override;
+
+  // Lists the gallery folder (created when missing) and adds a frame per picture.
+  void GetAllImages();
+  // Adds a frame showing the picture of the file. A file that is no picture gets no
+  // frame; its error line names it.
+  void UpdateGallery(const std::string& path);
+  // The file's picture, or none with an error line.
+  std::shared_ptr<Texture> LoadTextureFromPath(const std::string& path);
+
+  // Starts the capture routine on this controller.
+  void TakeScreenShot();
+  // The capture routine, not started: at the end of a frame it photographs the screen
+  // into a new picture file, then adds the file to the gallery a second later.
+  Routine TakeScreenShotCamera();
+
+  // "<persistent data folder>/Faces".
+  static std::filesystem::path Folder();
+};
+
+}  // namespace gp
