@@ -1,8 +1,17 @@
-"""The gallery panel: open at its local origin, closed 3254 units below it (hidden)."""
+"""The gallery panel: open at its local origin, closed 3254 units below it (hidden).
+
+Its content is a view that scrolls vertically over the frame holder, a grid of cells the
+size of the frame template (content/templates/gallery/frame.json), and the text shown while
+the gallery is empty; the gallery controller sits on an object of its own, always active,
+so that it lists the saved pictures when the scene starts."""
 from scene_parts import ui
 from scene_parts.panels import sprite
+from scene_parts.scene import comp, ref, template
 
 CLOSED_Y = -3254
+# One cell per frame: the frame template's size, three to a row of the 900-wide content.
+CELL = (280, 470)
+SPACING = (20, 20)
 
 
 def build(scene):
@@ -11,6 +20,20 @@ def build(scene):
                      position=(0, CLOSED_Y), active=False)
     ui.text(scene, "Gallery Title", panel, "My Gallery", (800, 120), position=(0, 640),
             font_size=84)
-    ui.rect(scene, "Gallery Content", panel, size=(900, 1200), position=(0, -40))
+    content = ui.rect(scene, "Gallery Content", panel, size=(900, 1200), position=(0, -40))
+    view = ui.image(scene, "Gallery View", content, None, (0, 0), anchor=(0, 0),
+                    anchor_max=(1, 1), color=(1, 1, 1, 0))
+    view.add(comp("RectMask2D"))
+    view.add(comp("ScrollRect", content=ref("Gallery Frames", "RectTransform")))
+    ui.rect(scene, "Gallery Frames", view, size=(0, 0), anchor=(0, 1), anchor_max=(1, 1),
+            pivot=(0.5, 1), components=[comp(
+                "GridLayoutGroup", padding=[0, 0, 10, 10], cellSize=list(CELL),
+                spacing=list(SPACING))])
+    ui.text(scene, "Gallery Empty Text", content,
+            "No pictures yet.\nFinish a gem art and it will be kept here.", (800, 300),
+            font_size=56)
+    scene.obj("GalleryController", components=[comp(
+        "GalleryController", frame=template("gallery/frame"), frameHolder=ref("Gallery Frames"),
+        DisplayText=ref("Gallery Empty Text"))])
     ui.button(scene, "Gallery Close", panel, sprite(scene, "close_button"), (130, 130),
               [("UIManager", "UIManager", "GalleryEnableDisable")], position=(440, 700))

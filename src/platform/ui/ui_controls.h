@@ -99,7 +99,7 @@ class Slider : public Selectable, public UiLayoutDriver {
 
   void OnPointerDown(const PointerEventData& data) override;
   void OnDrag(const PointerEventData& data) override;
-  void DriveLayout() override { UpdateVisuals(); }
+  void DriveLayout(const UiRect&) override { UpdateVisuals(); }
 
  private:
   float Clamped(float value) const;

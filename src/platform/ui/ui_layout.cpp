@@ -11,6 +11,7 @@ namespace gp {
 
 GP_REGISTER_COMPONENT(Canvas);
 GP_REGISTER_COMPONENT(RectTransform);
+GP_REGISTER_COMPONENT(RectMask2D);
 
 namespace {
 
@@ -56,17 +57,30 @@ UiPlacement ChildPlacement(const UiPlacement& parent, GameObject& object) {
   return p;
 }
 
-void Visit(GameObject& object, const UiPlacement& placement, std::vector<UiElement>& out) {
-  out.push_back({&object, placement});
+// Runs the object's layout drivers; true when there was one.
+bool DriveLayout(GameObject& object, const UiRect& rect) {
+  bool drove = false;
   for (const auto& component : object.Components()) {
     auto* driver = dynamic_cast<UiLayoutDriver*>(component.get());
-    if (driver && component->isActiveAndEnabled()) driver->DriveLayout();
+    if (driver && component->isActiveAndEnabled()) {
+      driver->DriveLayout(rect);
+      drove = true;
+    }
   }
+  return drove;
+}
+
+void Visit(GameObject& object, const UiPlacement* parent, UiPlacement placement, UiRect clip,
+           std::vector<UiElement>& out) {
+  if (DriveLayout(object, placement.rect) && parent) placement = ChildPlacement(*parent, object);
+  if (const RectMask2D* mask = object.GetComponent<RectMask2D>(); mask && mask->enabled())
+    clip = Intersect(clip, placement.ScreenBounds());
+  out.push_back({&object, placement, clip});
   Transform& t = object.transform();
   for (int i = 0; i < t.childCount(); ++i) {
     GameObject& child = t.GetChild(i).gameObject();
     if (!child.activeSelf() || child.IsDestroyed()) continue;
-    Visit(child, ChildPlacement(placement, child), out);
+    Visit(child, &placement, ChildPlacement(placement, child), clip, out);
   }
 }
 
@@ -150,6 +164,10 @@ UiRect RectTransform::screenRect() const {
   return ResolvePlacement(gameObject()).ScreenBounds();
 }
 
+UiRect Intersect(const UiRect& a, const UiRect& b) {
+  return {glm::max(a.min, b.min), glm::min(a.max, b.max)};
+}
+
 UiRect UiPlacement::ScreenBounds() const {
   const Vec2 corners[] = {rect.min, {rect.max.x, rect.min.y}, rect.max, {rect.min.x, rect.max.y}};
   UiRect bounds{Vec2(INFINITY), Vec2(-INFINITY)};
@@ -196,7 +214,7 @@ UiPlacement ResolvePlacement(GameObject& object) {
 void LayoutCanvas(Canvas& canvas, int screenWidth, int screenHeight, std::vector<UiElement>& out) {
   GameObject& root = canvas.gameObject();
   if (!root.activeInHierarchy() || !canvas.isActiveAndEnabled()) return;
-  Visit(root, CanvasPlacement(canvas, screenWidth, screenHeight), out);
+  Visit(root, nullptr, CanvasPlacement(canvas, screenWidth, screenHeight), kNoClip, out);
 }
 
 }  // namespace gp

@@ -104,10 +104,16 @@ UiPlacement ResolvePlacement(GameObject& object, int screenWidth, int screenHeig
 // ... on the engine's screen.
 UiPlacement ResolvePlacement(GameObject& object);
 
+// A screen rectangle that covers everything.
+inline constexpr UiRect kNoClip{Vec2(-1e30f), Vec2(1e30f)};
+
 // One laid-out object of a canvas, in drawing order.
 struct UiElement {
   GameObject* object = nullptr;
   UiPlacement placement;
+  // The part of the screen (pixels) the object may show in and take hits in: the
+  // intersection of the rectangles of the masks above it (RectMask2D), kNoClip without.
+  UiRect clip = kNoClip;
 };
 
 // Lays out every active object of a canvas, parents before children, siblings in
@@ -115,12 +121,26 @@ struct UiElement {
 // rectangles of their children (sliders) update them on the way.
 void LayoutCanvas(Canvas& canvas, int screenWidth, int screenHeight, std::vector<UiElement>& out);
 
-// Implemented by components that set the anchors of objects below them (a slider's
-// fill and handle); called by the layout before the children are placed.
+// Implemented by components that set the rectangles of objects below them (a slider's
+// fill and handle, a grid's cells) or their own size (a grid that fits its rows);
+// called by the layout before the children are placed, with the object's rectangle in
+// its own units. A driver that changes its own size is placed again right after.
 class UiLayoutDriver {
  public:
   virtual ~UiLayoutDriver() = default;
-  virtual void DriveLayout() = 0;
+  virtual void DriveLayout(const UiRect& rect) = 0;
 };
+
+// Clips what is drawn below its object to the object's rectangle and lets no pointer
+// hit reach the parts outside (a scrolling view's window onto its content). Images are
+// cut at the edge; a text line whose start lies outside is left out.
+class RectMask2D : public Component {
+  GP_COMPONENT(RectMask2D)
+ public:
+  void Fields(FieldVisitor&) override {}
+};
+
+// The screen rectangle common to both; empty (min > max) when they do not meet.
+UiRect Intersect(const UiRect& a, const UiRect& b);
 
 }  // namespace gp

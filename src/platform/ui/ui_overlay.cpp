@@ -7,6 +7,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/ui/ui_clip.h"
 #include "platform/ui/ui_controls.h"
 #include "platform/ui/ui_service.h"
 
@@ -23,8 +24,36 @@ class ListSink final : public UiDrawSink {
   ListSink(UiService& service, const CameraView& view, std::vector<OverlayDrawList>& out)
       : service_(service), view_(view), out_(out) {}
 
+  // What the next items may show in (screen pixels).
+  void SetClip(const UiRect& clip) { clip_ = clip; }
+
   void AddMesh(std::shared_ptr<Mesh> mesh, const Mat4& model, const Color& tint,
                const std::shared_ptr<Texture>& texture) override {
+    if (!IsUnclipped(clip_)) {
+      ClippedMesh clipped = ClipToScreenRect(*mesh, model, clip_);
+      if (clipped.outcome == ClipOutcome::Outside) return;
+      if (clipped.outcome == ClipOutcome::Cut) {
+        AddItem(std::move(clipped.mesh), Mat4(1.0f), tint, texture);
+        return;
+      }
+    }
+    AddItem(std::move(mesh), model, tint, texture);
+  }
+
+  void AddText(TextItem item) override {
+    if (!IsUnclipped(clip_) && !clip_.Contains(Vec2(item.model * Vec4(0, 0, 0, 1)))) return;
+    if (!current_) NewList();
+    item.model = kFlatten * item.model;
+    current_->texts.push_back(std::move(item));
+  }
+
+  float MeasureText(std::string_view text, float size) override {
+    return service_.MeasureText(text, size);
+  }
+
+ private:
+  void AddItem(std::shared_ptr<Mesh> mesh, const Mat4& model, const Color& tint,
+               const std::shared_ptr<Texture>& texture) {
     // Texts of a list are drawn after its items: an image above a text needs a new list.
     if (!current_ || !current_->texts.empty()) NewList();
     DrawItem item;
@@ -39,17 +68,6 @@ class ListSink final : public UiDrawSink {
     current_->frameMeshes.push_back(std::move(mesh));
   }
 
-  void AddText(TextItem item) override {
-    if (!current_) NewList();
-    item.model = kFlatten * item.model;
-    current_->texts.push_back(std::move(item));
-  }
-
-  float MeasureText(std::string_view text, float size) override {
-    return service_.MeasureText(text, size);
-  }
-
- private:
   void NewList() {
     out_.emplace_back();
     out_.back().view = view_;
@@ -61,6 +79,7 @@ class ListSink final : public UiDrawSink {
   std::vector<OverlayDrawList>& out_;
   OverlayDrawList* current_ = nullptr;
   int order_ = 0;
+  UiRect clip_ = kNoClip;
 };
 
 }  // namespace
@@ -92,6 +111,7 @@ void UiOverlay::BuildOverlays(int width, int height, std::vector<OverlayDrawList
       }
     }
     for (const UiElement& element : elements_) {
+      sink.SetClip(element.clip);
       for (const auto& component : element.object->Components()) {
         auto* graphic = dynamic_cast<Graphic*>(component.get());
         if (!graphic || !graphic->isActiveAndEnabled()) continue;

@@ -34,6 +34,11 @@ UiService::UiService(Engine& engine)
 UiService::~UiService() = default;
 
 void UiService::OnComponentAdded(Component& component) {
+  if (dynamic_cast<UiLayoutDriver*>(&component) &&
+      std::none_of(layoutDrivers_.begin(), layoutDrivers_.end(),
+                   [&](const Ref<Component>& c) { return c.Raw() == &component; })) {
+    layoutDrivers_.emplace_back(&component);
+  }
   auto* canvas = ComponentCast<Canvas>(component);
   if (!canvas) return;
   const bool known = std::any_of(canvases_.begin(), canvases_.end(),
@@ -41,7 +46,17 @@ void UiService::OnComponentAdded(Component& component) {
   if (!known) canvases_.emplace_back(canvas);
 }
 
+void UiService::OnPhase(FramePhase phase) {
+  if (phase != FramePhase::Draw || layoutDrivers_.empty()) return;
+  for (Canvas* canvas : Canvases()) {
+    scratch_.clear();
+    LayoutCanvas(*canvas, engine_.screenWidth(), engine_.screenHeight(), scratch_);
+  }
+}
+
 void UiService::OnComponentRemoved(Component& component) {
+  std::erase_if(layoutDrivers_,
+                [&](const Ref<Component>& c) { return c.Raw() == &component || !c.Raw(); });
   std::erase_if(canvases_, [&](const Ref<Canvas>& c) { return c.Raw() == &component || !c.Raw(); });
 }
 
@@ -86,6 +101,7 @@ GameObject* UiService::Raycast(Vec2 screenPoint) {
     for (const UiElement& element : scratch_) {
       for (Graphic* graphic : element.object->GetComponents<Graphic>()) {
         if (graphic->raycastTarget && graphic->isActiveAndEnabled() &&
+            element.clip.Contains(screenPoint) &&
             element.placement.ContainsScreenPoint(screenPoint)) {
           hit = element.object;
           break;

@@ -24,6 +24,10 @@ class UiService final : public EngineService {
   ~UiService() override;
   void OnComponentAdded(Component& component) override;
   void OnComponentRemoved(Component& component) override;
+  // While the scene has layout drivers (grids, scroll views, sliders), the canvases are
+  // laid out once a frame after the late updates, drawn or not, so that the rectangles
+  // they drive are in place for the next frame's code.
+  void OnPhase(FramePhase phase) override;
 
   // The outermost active canvases in drawing order: rising sortingOrder, then
   // hierarchy order.
@@ -46,6 +50,7 @@ class UiService final : public EngineService {
   class Raycaster;
   Engine& engine_;
   std::vector<Ref<Canvas>> canvases_;
+  std::vector<Ref<Component>> layoutDrivers_;
   std::vector<UiElement> scratch_;
   std::shared_ptr<Raycaster> raycaster_;
   std::unique_ptr<UiOverlay> overlay_;
