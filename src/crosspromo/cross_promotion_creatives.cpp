@@ -1,0 +1,270 @@
+// The loading chains: each walks one catalogue list in order, passes over games that are
+// installed or are this app (or whose entry cannot be used safely), and loads the creative
+// of every other entry into the sprite list, with its store id at the same position.
+#include <stdexcept>
+
+#include "crosspromo/capped_read.h"
+#include "crosspromo/cross_promotion_manager.h"
+#include "crosspromo/store_id.h"
+#include "platform/android.h"
+#include "platform/files.h"
+
+namespace gp {
+
+// What tells the interstitial chain from the banner chain.
+struct CrossPromotionManager::Chain {
+  const char* fileStem;
+  const char* serverReading;
+  const char* serverSuccess;  // {0} = the counter
+  const char* serverFailed;
+  const char* serverEnd;
+  const char* localReading;
+  const char* localSuccess;  // {0} = the counter
+  const char* localEnd;
+  bool passesFailureUp;
+  std::int32_t CrossPromotionManager::*counter;
+  std::vector<std::string> CrossPromotionManager::*storeIds;
+  std::vector<std::shared_ptr<Sprite>> CrossPromotionManager::*sprites;
+  bool CrossPromotionManager::*ready;
+  double CrossPromotionManager::*retrySeconds;
+  const char* routineName;
+  // The list's entries as (storeID, portrait address, landscape address).
+  std::vector<CreativeEntry> (*entries)(const CrossPromotionData&);
+};
+
+namespace {
+
+template <class Data>
+std::vector<CreativeEntry> EntriesOf(const std::vector<Data>& list) {
+  std::vector<CreativeEntry> entries;
+  entries.reserve(list.size());
+  for (const Data& data : list)
+    entries.push_back({data.storeID, data.portraitImagePath, data.landscapeImagePath});
+  return entries;
+}
+
+std::string WithCounter(const char* line, std::int32_t counter) {
+  std::string text(line);
+  const auto at = text.find("{0}");
+  if (at != std::string::npos) text.replace(at, 3, std::to_string(counter));
+  return text;
+}
+
+std::shared_ptr<Sprite> SpriteOf(std::shared_ptr<Texture> texture) {
+  if (!texture || texture->Empty()) throw std::runtime_error("the creative has no picture");
+  auto sprite = std::make_shared<Sprite>();
+  sprite->name = texture->name;
+  sprite->texture = std::move(texture);
+  sprite->pivot = {0.5f, 0.5f};
+  sprite->pixelsPerUnit = 100;
+  return sprite;
+}
+
+}  // namespace
+
+const CrossPromotionManager::Chain CrossPromotionManager::kInterstitialChain = {
+    "Interstitial",
+    "CrossPromotion: Reading Interstitial AD Image from Server...",
+    "Image {0} Loaded Successfully.",
+    "CrossPromotion: Unable to load Interstitial image from server!",
+    "CrossPromotion: All Interstitial AD Images Loaded From Server!",
+    "CrossPromotion: Reading Interstitial AD Image from local...",
+    "CrossPromotion: Interstitial Image {0} Loaded Successfully.",
+    "CrossPromotion: All Interstitial AD Images Loaded From Local!",
+    false,
+    &CrossPromotionManager::_interstitialADCounter,
+    &CrossPromotionManager::interstitialStoreID,
+    &CrossPromotionManager::interstitialSprites,
+    &CrossPromotionManager::_isCrossPromotionInterstitialReady,
+    &CrossPromotionManager::_interstitialRetrySeconds,
+    "LoadingCrossPromotionInterstitialADImageFromServer",
+    [](const CrossPromotionData& data) {
+      return EntriesOf(data.interstitialGamesList.interstitialDataList);
+    },
+};
+
+const CrossPromotionManager::Chain CrossPromotionManager::kBannerChain = {
+    "Banner",
+    "CrossPromotion: Reading Banner AD Image from Server...",
+    "CrossPromotion: Banner Image {0} Loaded Successfully.",
+    "CrossPromotion: Unable to load banner image from server!",
+    "CrossPromotion: All Banner AD Images Loaded From Server!",
+    "CrossPromotion: Reading banner AD Image from local...",
+    "CrossPromotion: Banner Image {0} Loaded Successfully.",
+    "CrossPromotion: All Banner AD Images Loaded From Local!",
+    true,
+    &CrossPromotionManager::_bannerADCounter,
+    &CrossPromotionManager::bannerStoreID,
+    &CrossPromotionManager::bannerSprites,
+    &CrossPromotionManager::_isCrossPromotionBannerReady,
+    &CrossPromotionManager::_bannerRetrySeconds,
+    "LoadingCrossPromotionBannerADImageFromServer",
+    [](const CrossPromotionData& data) { return EntriesOf(data.bannerGamesList.bannerDataList); },
+};
+
+std::string CrossPromotionManager::CreativePath(const char* fileStem,
+                                                std::int32_t catalogueIndex) const {
+  return Application::persistentDataPath() + "/CrossPromotionData/" + _accountName + "/" +
+         fileStem + std::to_string(catalogueIndex) + ".png";
+}
+
+bool CrossPromotionManager::IsAppInstalled(const std::string& bundleID) {
+  std::optional<AndroidPackageManager> packageManager;
+  try {
+    packageManager.emplace(AndroidActivity::Current().getPackageManager());
+  } catch (const std::exception& e) {
+    Log::Info(std::string("CrossPromotion: Exception : ") + e.what() + " , ID:" + bundleID);
+    return false;
+  }
+  try {
+    return packageManager->getLaunchIntentForPackage(bundleID).has_value();
+  } catch (const std::exception& e) {
+    Log::Info(std::string("CrossPromotion: Exception") + e.what());
+    return false;
+  }
+}
+
+// The skip test. Besides installed games and this app itself, an entry whose store id is
+// not a package name, or whose creative addresses are not web addresses, is passed over:
+// catalogue values are outside input and must not reach the store link or the downloader.
+bool CrossPromotionManager::PassesOver(const Chain& chain, std::int32_t index,
+                                       const CreativeEntry& entry) const {
+  if (const std::string fault = EntryFault(entry); !fault.empty()) {
+    Log::Info("CrossPromotion: " + std::string(chain.fileStem) + " entry " + std::to_string(index) +
+              " passed over: " + fault);
+    return true;
+  }
+  return IsAppInstalled(entry.storeID) || entry.storeID == Application::identifier();
+}
+
+// ---- server chains ---------------------------------------------------------------------
+
+Routine CrossPromotionManager::LoadingCrossPromotionInterstitialADImageFromServer(
+    double waitSeconds) {
+  return ServerChainRun(kInterstitialChain, waitSeconds);
+}
+
+Routine CrossPromotionManager::LoadingCrossPromotionBannerADImageFromServer(double waitSeconds) {
+  return ServerChainRun(kBannerChain, waitSeconds);
+}
+
+void CrossPromotionManager::LoadCrossPromotionInterstitialADFromServer() {
+  StartServerChainRun(kInterstitialChain, 0);
+}
+
+void CrossPromotionManager::LoadCrossPromotionBannerADFromServer() {
+  StartServerChainRun(kBannerChain, 0);
+}
+
+void CrossPromotionManager::StartServerChainRun(const Chain& chain, double waitSeconds) {
+  StartCoroutine(chain.routineName, ServerChainRun(chain, waitSeconds));
+}
+
+// One run handles one entry and starts a fresh run for the next; entries passed over are
+// stepped across within the run.
+Routine CrossPromotionManager::ServerChainRun(const Chain& chain, double waitSeconds) {
+  if (waitSeconds > 0) co_await WaitForSeconds(waitSeconds);
+  if (!crossPromotionData) {
+    Log::Info("CrossPromotion: Exception : there is no catalogue to load");
+    co_return;
+  }
+  std::int32_t& counter = this->*chain.counter;
+  const std::vector<CreativeEntry> entries = chain.entries(*crossPromotionData);
+  const auto count = static_cast<std::int32_t>(entries.size());
+  while (counter < count && PassesOver(chain, counter, entries[static_cast<std::size_t>(counter)]))
+    ++counter;
+  if (counter >= count) {
+    Log::Info(chain.serverEnd);
+    this->*chain.ready = true;
+    co_return;
+  }
+  const CreativeEntry entry = entries[static_cast<std::size_t>(counter)];
+  const std::string path = CreativePath(chain.fileStem, counter);
+  Log::Info(chain.serverReading);
+  const bool portrait = Screen::orientation() == ScreenOrientation::Portrait;
+  WebRequestLimits limits;
+  limits.maxBodyBytes = kMaxCreativeBytes;
+  limits.maxPictureSide = kMaxCreativeSide;
+  auto request =
+      WebRequest::GetTexture(portrait ? entry.portraitImagePath : entry.landscapeImagePath, limits);
+  co_await request;
+  if (request->result() != WebRequestResult::Success) {
+    request.reset();
+    Log::Info(chain.serverFailed);
+    // The same entry is asked for again after a pause that doubles with every failure.
+    StartServerChainRun(chain, NextRetry(this->*chain.retrySeconds));
+    co_return;
+  }
+  this->*chain.retrySeconds = 0;
+  std::shared_ptr<Sprite> sprite;
+  try {
+    sprite = SpriteOf(request->texture());
+  } catch (const std::exception& e) {
+    Log::Error(e.what());
+    co_return;
+  }
+  request.reset();
+  try {
+    if (auto saved = SavePngFile(path, *sprite->texture); !saved.Ok())
+      throw std::runtime_error(saved.error);
+    (this->*chain.storeIds).push_back(entry.storeID);
+    (this->*chain.sprites).push_back(sprite);
+    Log::Info(WithCounter(chain.serverSuccess, counter));
+    ++counter;
+  } catch (const std::exception& e) {
+    Log::Info(std::string("Exception : ") + e.what());
+    co_return;
+  }
+  StartServerChainRun(chain, 0);
+}
+
+// ---- local chains ----------------------------------------------------------------------
+
+void CrossPromotionManager::LoadingCrossPromotionInterstitialADImageFromLocal() {
+  LocalChain(kInterstitialChain);
+}
+
+void CrossPromotionManager::LoadingCrossPromotionBannerADImageFromLocal() {
+  LocalChain(kBannerChain);
+}
+
+void CrossPromotionManager::LocalChain(const Chain& chain) {
+  try {
+    if (!crossPromotionData) throw std::runtime_error("there is no catalogue to load");
+    std::int32_t& counter = this->*chain.counter;
+    const std::vector<CreativeEntry> entries = chain.entries(*crossPromotionData);
+    const auto count = static_cast<std::int32_t>(entries.size());
+    while (true) {
+      if (counter >= count) {
+        Log::Info(chain.localEnd);
+        this->*chain.ready = true;
+        return;
+      }
+      const CreativeEntry& entry = entries[static_cast<std::size_t>(counter)];
+      if (PassesOver(chain, counter, entry)) {
+        ++counter;
+        continue;
+      }
+      const std::string path = CreativePath(chain.fileStem, counter);
+      Log::Info(chain.localReading);
+      InputFile file(path);
+      const std::vector<std::uint8_t> bytes = ReadCapped(file, kMaxCreativeBytes);
+      file.Close();
+      PngLimits limits;
+      limits.max_width = kMaxCreativeSide;
+      limits.max_height = kMaxCreativeSide;
+      PngDecodeResult decoded = DecodePng(bytes, limits);
+      if (!decoded.Ok()) throw std::runtime_error(path + " is not a picture: " + decoded.error);
+      std::shared_ptr<Sprite> sprite = SpriteOf(std::move(decoded.texture));
+      (this->*chain.storeIds).push_back(entry.storeID);
+      (this->*chain.sprites).push_back(std::move(sprite));
+      Log::Info(WithCounter(chain.localSuccess, counter));
+      ++counter;
+    }
+  } catch (const std::exception& e) {
+    Log::Info(std::string("CrossPromotion: Exception : ") + e.what());
+    if (chain.passesFailureUp) throw;
+  }
+}
+
+}  // namespace gp

@@ -1,0 +1,189 @@
+// Showing the creatives: the full-screen interstitial with one random creative, the banner
+// that changes to a random creative every few seconds, and the store page of a tapped one.
+#include <stdexcept>
+
+#include "crosspromo/cross_promotion_manager.h"
+
+namespace gp {
+namespace {
+
+constexpr const char* kRefreshOperation = "RefreshCrossPromotionBannerAD";
+
+void LogException(const std::exception& e) {
+  Log::Info(std::string("CrossPromotion: Exception : ") + e.what());
+}
+
+template <class T>
+T& Required(const Ref<T>& reference, const char* what) {
+  T* target = reference.Get();
+  if (!target) throw std::runtime_error(std::string("the ") + what + " is missing");
+  return *target;
+}
+
+template <class T>
+const T& At(const std::vector<T>& list, std::int32_t index, const char* what) {
+  if (index < 0 || static_cast<std::size_t>(index) >= list.size())
+    throw std::out_of_range(std::string("there is no ") + what + " at position " +
+                            std::to_string(index));
+  return list[static_cast<std::size_t>(index)];
+}
+
+}  // namespace
+
+std::string CrossPromotionManager::StoreLink(const std::string& storeID) {
+  return "market://details?id=" + storeID;
+}
+
+// Store ids were checked when their creatives were loaded; checked again here, as nothing
+// but a package name may follow "id=".
+void CrossPromotionManager::OpenStorePage(const std::string& storeID) {
+  if (!IsValidPackageName(storeID))
+    throw std::invalid_argument("the store id is not an Android package name");
+  Application::OpenURL(StoreLink(storeID));
+}
+
+// ---- audio ------------------------------------------------------------------------------
+
+// Every audio source on an active object goes silent; the volumes it had are kept so that
+// leaving the interstitial gives each its own volume back.
+void CrossPromotionManager::SilenceAudio() {
+  const bool firstSilence = !_audioSilenced;
+  engine().VisitLiveComponents([&](Component& component) {
+    auto* source = ComponentCast<AudioSourceComponent>(component);
+    if (!source || !source->gameObject().activeInHierarchy()) return;
+    if (firstSilence) _volumesBeforeInterstitial.emplace_back(Ref(source), source->volume());
+    source->SetVolume(0);
+  });
+  _audioSilenced = true;
+}
+
+void CrossPromotionManager::RestoreAudio() {
+  for (auto& [reference, volume] : _volumesBeforeInterstitial) {
+    if (AudioSourceComponent* source = reference.Get()) source->SetVolume(volume);
+  }
+  _volumesBeforeInterstitial.clear();
+  _audioSilenced = false;
+}
+
+// ---- interstitial -----------------------------------------------------------------------
+
+void CrossPromotionManager::ShowCrossPromotionInterstitialAD(ResultCallback onCompleteCallBack,
+                                                             ResultCallback onSkippedCallBack,
+                                                             ResultCallback onFailedCallBack) {
+  if (!_isCrossPromotionInterstitialReady) {
+    Log::Info("CrossPromotion: CrossPromotion Interstitial is not ready yet!");
+    return;
+  }
+  if (interstitialSprites.empty()) {
+    Log::Info("CrossPromotion: No interstitial creative to show!");
+    return;
+  }
+  try {
+    _onCompleteInterstitialAdCallBack = std::move(onCompleteCallBack);
+    _onSkippedInterstitialAdCallBack = std::move(onSkippedCallBack);
+    _onFailedInterstitialAdCallBack = std::move(onFailedCallBack);
+    SilenceAudio();
+    _currentInterstitialADIndex = Random::Range(0, static_cast<int>(interstitialSprites.size()));
+    Required(interstitialADPanel, "interstitial panel").SetActive(true);
+    Image& picture = Required(interstitialADImage, "interstitial picture");
+    picture.overrideSprite = At(interstitialSprites, _currentInterstitialADIndex, "interstitial");
+    picture.preserveAspect = true;
+    HideCrossPromotionBanner();
+  } catch (const std::exception& e) {
+    LogException(e);
+  }
+}
+
+void CrossPromotionManager::OnCrossPromotionInterstitialADClicked() {
+  try {
+    RestoreAudio();
+    OpenStorePage(At(interstitialStoreID, _currentInterstitialADIndex, "interstitial store id"));
+    InvokeResult(_onCompleteInterstitialAdCallBack, kInterstitialCallbackText);
+    _onCompleteInterstitialAdCallBack = nullptr;
+    _onSkippedInterstitialAdCallBack = nullptr;
+    _onFailedInterstitialAdCallBack = nullptr;
+    Required(interstitialADPanel, "interstitial panel").SetActive(false);
+    AskAdsManagerForBanner();
+  } catch (const std::exception& e) {
+    LogException(e);
+  }
+}
+
+void CrossPromotionManager::OnCrossPromotionInterstitialADClosed() {
+  try {
+    InvokeResult(_onCompleteInterstitialAdCallBack, kInterstitialCallbackText);
+    _onCompleteInterstitialAdCallBack = nullptr;
+    _onSkippedInterstitialAdCallBack = nullptr;
+    _onFailedInterstitialAdCallBack = nullptr;
+    RestoreAudio();
+    Required(interstitialADPanel, "interstitial panel").SetActive(false);
+    Log::Info("CrossPromotion: Closing interstitial AD CP");
+    AskAdsManagerForBanner();
+  } catch (const std::exception& e) {
+    LogException(e);
+  }
+}
+
+// ---- banner -----------------------------------------------------------------------------
+
+void CrossPromotionManager::ShowCrossPromotionBannerAD() {
+  if (!_isCrossPromotionBannerReady) return;
+  if (bannerSprites.empty()) {
+    Log::Info("CrossPromotion: No banner creative to show!");
+    return;
+  }
+  try {
+    const std::int32_t every =
+        crossPromotionData ? crossPromotionData->bannerGamesList.bannerRefreshTime : 10;
+    if (every < 1)
+      throw std::invalid_argument("the banner refresh time must be at least 1 second, not " +
+                                  std::to_string(every));
+    InvokeRepeating(kRefreshOperation, 0.1f, static_cast<float>(every));
+  } catch (const std::exception& e) {
+    LogException(e);
+    throw;
+  }
+}
+
+void CrossPromotionManager::RefreshCrossPromotionBannerAD() {
+  if (!_isCrossPromotionBannerReady) return;
+  try {
+    Image& banner = Required(_bannerADImage, "banner");
+    banner.gameObject().SetActive(false);
+    if (bannerSprites.empty()) return;
+    _currentBannerADIndex = Random::Range(0, static_cast<int>(bannerSprites.size()));
+    banner.sprite = At(bannerSprites, _currentBannerADIndex, "banner");
+    banner.gameObject().SetActive(true);
+  } catch (const std::exception& e) {
+    // Run by the repeating call, which has no one to hand a failure to.
+    LogException(e);
+  }
+}
+
+void CrossPromotionManager::HideCrossPromotionBanner() {
+  try {
+    CancelInvoke(kRefreshOperation);
+    Required(_bannerADImage, "banner").gameObject().SetActive(false);
+  } catch (const std::exception& e) {
+    Log::Info(std::string("CrossPromotion: Exception : ") + e.what());
+  }
+}
+
+void CrossPromotionManager::OnCrossPromotionBannerClicked() {
+  try {
+    const std::string& storeID = At(bannerStoreID, _currentBannerADIndex, "banner store id");
+    Log::Info(storeID);
+    OpenStorePage(storeID);
+  } catch (const std::exception& e) {
+    Log::Info(std::string("CrossPromotion: Exception : ") + e.what());
+  }
+}
+
+}  // namespace gp
+
+namespace gp {
+
+// Leaving the interstitial gives the screen back to the ads manager's banner.
+void CrossPromotionManager::AskAdsManagerForBanner() {}
+
+}  // namespace gp

@@ -1,0 +1,42 @@
+#include "platform/http/http_service.h"
+
+#include "platform/http/curl_multi.h"
+
+namespace gp::http {
+
+HttpService::HttpService(Engine&) : multi_(std::make_shared<CurlMulti>()) {}
+
+// Requests that outlive the engine end as cancelled; their transfers keep the multi
+// handle alive until they are released.
+HttpService::~HttpService() {
+  multi_->CancelAll();
+}
+
+void HttpService::OnPhase(FramePhase phase) {
+  if (phase == FramePhase::Input) Poll();
+}
+
+void HttpService::Poll() {
+  multi_->Perform();
+}
+
+void HttpService::WaitForActivity(int milliseconds) {
+  multi_->Wait(milliseconds);
+  multi_->Perform();
+}
+
+std::size_t HttpService::runningRequests() const {
+  return multi_->running();
+}
+
+}  // namespace gp::http
+
+namespace gp {
+
+void SetWebRequestTimeouts(Engine& engine, long connectTimeoutMs, long totalTimeoutMs) {
+  auto& service = engine.Service<http::HttpService>();
+  service.connectTimeoutMs = connectTimeoutMs;
+  service.totalTimeoutMs = totalTimeoutMs;
+}
+
+}  // namespace gp

@@ -1,0 +1,42 @@
+#include <stdexcept>
+
+#include "platform/http.h"
+#include "platform/http/http_service.h"
+#include "platform/http/transfer.h"
+
+namespace gp {
+
+WebRequest::WebRequest(std::string address, Kind kind, WebRequestLimits limits)
+    : address_(std::move(address)), kind_(kind), limits_(limits) {
+  if (!IsWebAddress(address_)) {
+    Finish(WebRequestResult::ConnectionError, WebRequestFailure::BadAddress,
+           "not an http or https address: " + address_);
+    return;
+  }
+  try {
+    auto& service = Engine::Current().Service<http::HttpService>();
+    if (limits_.connectTimeoutMs <= 0) limits_.connectTimeoutMs = service.connectTimeoutMs;
+    if (limits_.totalTimeoutMs <= 0) limits_.totalTimeoutMs = service.totalTimeoutMs;
+    transfer_ = std::make_unique<http::Transfer>(*this, service.multi());
+  } catch (const std::exception& e) {
+    Finish(WebRequestResult::ConnectionError, WebRequestFailure::Transfer, e.what());
+  }
+}
+
+WebRequest::~WebRequest() = default;
+
+std::shared_ptr<WebRequest> WebRequest::Get(std::string address, WebRequestLimits limits) {
+  return std::make_shared<WebRequest>(std::move(address), Kind::Text, limits);
+}
+
+std::shared_ptr<WebRequest> WebRequest::GetTexture(std::string address, WebRequestLimits limits) {
+  return std::make_shared<WebRequest>(std::move(address), Kind::Texture, limits);
+}
+
+void WebRequest::Finish(WebRequestResult result, WebRequestFailure failure, std::string error) {
+  result_ = result;
+  failure_ = failure;
+  error_ = std::move(error);
+}
+
+}  // namespace gp
