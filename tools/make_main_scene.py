@@ -30,6 +30,7 @@ PARTS = [
     "gallery",
     "settings",
     "loading",
+    "crosspromo",
 ]
 
 

@@ -1,0 +1,81 @@
+#include <gmock/gmock.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "crosspromo_fixture.h"
+#include "support/pointer_script.h"
+
+namespace gp::testing {
+namespace {
+
+const std::filesystem::path kSource = GEMPAINT_SOURCE_DIR;
+
+TEST(CrossPromoContentScriptTest, TheScriptMakesTheCommittedTemplate) {
+  const std::string command =
+      "python3 '" + (kSource / "tools" / "make_crosspromo_template.py").string() + "' --check";
+  EXPECT_EQ(std::system(command.c_str()), 0) << "run tools/make_crosspromo_template.py";
+}
+
+// The authored template: the panel's picture, its close control and the banner reach the
+// manager's handlers when tapped.
+class CrossPromoContentTest : public CrossPromoTest {
+ protected:
+  CrossPromotionManager& FromTemplate() {
+    GameObject* source = engine().Service<TemplateLibrary>().Get("crosspromo/cross_promotion");
+    EXPECT_NE(source, nullptr);
+    GameObject& copy = Instantiate(*source);
+    auto* m = copy.GetComponent<CrossPromotionManager>();
+    EXPECT_NE(m, nullptr);
+    return *m;
+  }
+  static Vec2 CentreOf(GameObject& object) {
+    return object.GetComponent<RectTransform>()->screenRect().center();
+  }
+};
+
+TEST_F(CrossPromoContentTest, TheTemplateIsWiredToTheHandlers) {
+  CrossPromotionManager& m = FromTemplate();
+  EXPECT_EQ(CrossPromotionManager::Instance.Get(), &m);
+  EXPECT_EQ(m._plistLink, "");
+  EXPECT_EQ(m._accountName, "BrightPebble");
+  ASSERT_NE(m.interstitialADPanel.Get(), nullptr);
+  ASSERT_NE(m.interstitialADImage.Get(), nullptr);
+  ASSERT_NE(m._bannerADImage.Get(), nullptr);
+  EXPECT_FALSE(m.interstitialADPanel.Get()->activeSelf());
+  EXPECT_FALSE(m._bannerADImage.Get()->gameObject().activeSelf());
+
+  auto sprite = std::make_shared<Sprite>();
+  sprite->texture = std::make_shared<Texture>(720, 1280, Rgba8{200, 100, 50, 255});
+  m.crossPromotionData = CrossPromotionData{};
+  m.interstitialStoreID = {"com.example.one"};
+  m.interstitialSprites = {sprite};
+  m.bannerStoreID = {"com.example.two"};
+  m.bannerSprites = {sprite};
+  m._isCrossPromotionInterstitialReady = m._isCrossPromotionBannerReady = true;
+  RunFrames(1);
+  PointerScript pointer(engine());
+
+  std::vector<std::string> complete;
+  m.ShowCrossPromotionInterstitialAD([&](const std::string& t) { complete.push_back(t); }, {}, {});
+  GameObject& close = *engine().Find("CrossPromotionClose");
+  pointer.Click(CentreOf(close));
+  EXPECT_THAT(complete, ::testing::ElementsAre("Cross-promotion Interstitial"));
+  EXPECT_FALSE(m.interstitialADPanel.Get()->activeSelf());
+  EXPECT_TRUE(engine().openedAddresses().empty());
+
+  m.ShowCrossPromotionInterstitialAD({}, {}, {});
+  pointer.Click(CentreOf(m.interstitialADImage.Get()->gameObject()));
+  EXPECT_THAT(engine().openedAddresses(),
+              ::testing::ElementsAre("market://details?id=com.example.one"));
+
+  m.ShowCrossPromotionBannerAD();
+  RunSeconds(0.2);
+  GameObject& banner = m._bannerADImage.Get()->gameObject();
+  ASSERT_TRUE(banner.activeSelf());
+  pointer.Click(CentreOf(banner));
+  EXPECT_EQ(engine().openedAddresses().back(), "market://details?id=com.example.two");
+}
+
+}  // namespace
+}  // namespace gp::testing
