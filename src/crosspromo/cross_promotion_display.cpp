@@ -2,6 +2,7 @@
 // that changes to a random creative every few seconds, and the store page of a tapped one.
 #include <stdexcept>
 
+#include "ads/ads_manager.h"
 #include "crosspromo/cross_promotion_manager.h"
 
 namespace gp {
@@ -183,7 +184,12 @@ void CrossPromotionManager::OnCrossPromotionBannerClicked() {
 
 namespace gp {
 
-// Leaving the interstitial gives the screen back to the ads manager's banner.
-void CrossPromotionManager::AskAdsManagerForBanner() {}
+// Leaving the interstitial gives the screen back to the ads manager's banner. Without a live
+// ads manager this step fails as the others do.
+void CrossPromotionManager::AskAdsManagerForBanner() {
+  AdsManager* ads = AdsManager::Instance.Get();
+  if (!ads) throw std::runtime_error("there is no live AdsManager");
+  ads->ShowBanner();
+}
 
 }  // namespace gp

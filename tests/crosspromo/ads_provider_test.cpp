@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "ads/ads_manager.h"
 #include "crosspromo/cross_promotion_ads_provider.h"
 #include "crosspromo_fixture.h"
 
@@ -28,6 +29,7 @@ class AdsProviderTest : public CrossPromoTest {
     manager_->_isCrossPromotionBannerReady = true;
   }
   IAdsProvider& contract() { return *provider_; }
+  void HideBanner() { manager_->HideCrossPromotionBanner(); }
 
   CrossPromotionManager* manager_ = nullptr;
   CrossPromotionAdsProvider* provider_ = nullptr;
@@ -132,6 +134,39 @@ TEST_F(AdsProviderTest, WithoutAManagerEveryForwardedOperationFails) {
   // The operations that never reach the manager still answer.
   EXPECT_FALSE(contract().CheckRewardIsAvailable());
   EXPECT_FALSE(contract().ShowRewardedAd({}, {}, {}));
+}
+
+// Behind the ads manager: the contract's interstitial fails as not implemented, and leaving
+// the cross-promotion interstitial asks the manager for its banner, here the rotating one.
+TEST_F(AdsProviderTest, BehindTheAdsManager) {
+  auto& ads = engine().CreateGameObject("AdsManager").AddComponent<AdsManager>();
+  ads.accountName = AdsManager::Account::GooglePlay;
+  *ads._adsProvider = InterfaceRef<IAdsProvider>(*provider_);
+  LoadCreatives();
+  EXPECT_THROW(ads.ShowInterstitial(), NotImplementedError);
+  EXPECT_FALSE(panel_->activeSelf());
+
+  ASSERT_TRUE(provider_->ShowInterstitial({}, {}, {}));
+  EXPECT_FALSE(banner_->gameObject().activeSelf());
+  manager_->OnCrossPromotionInterstitialADClosed();
+  EXPECT_TRUE(log().Contains("Banner"));
+  RunSeconds(0.2);
+  EXPECT_TRUE(banner_->gameObject().activeSelf());
+
+  HideBanner();
+  ASSERT_TRUE(provider_->ShowInterstitial({}, {}, {}));
+  manager_->OnCrossPromotionInterstitialADClicked();
+  RunSeconds(0.2);
+  EXPECT_TRUE(banner_->gameObject().activeSelf());
+  EXPECT_FALSE(log().Contains("CrossPromotion: Exception : there is no live AdsManager"));
+}
+
+TEST_F(AdsProviderTest, LeavingTheInterstitialWithoutAnAdsManagerLogsTheFailure) {
+  LoadCreatives();
+  ASSERT_TRUE(provider_->ShowInterstitial({}, {}, {}));
+  manager_->OnCrossPromotionInterstitialADClosed();
+  EXPECT_FALSE(panel_->activeSelf());
+  EXPECT_TRUE(log().Contains("CrossPromotion: Exception : there is no live AdsManager"));
 }
 
 }  // namespace
