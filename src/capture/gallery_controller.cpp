@@ -2,6 +2,7 @@
 
 #include "audio/sound_manager.h"
 #include "capture/photograph.h"
+#include "capture/thumbnail.h"
 #include "platform/files.h"
 #include "platform/ui.h"
 
@@ -89,7 +90,8 @@ void GalleryController::UpdateGallery(const std::string& path) {
   GameObject* pictureHolder = PictureHolder(copy);
   Image* image = pictureHolder ? pictureHolder->GetComponent<Image>() : nullptr;
   if (image) {
-    image->sprite = WholeSprite(std::move(texture));
+    // A reduced copy, shown at the picture's own native size.
+    image->sprite = ThumbnailSprite(texture);
     image->SetNativeSize();
   }
   // A gallery that was empty shows its first picture instead of the empty text.

@@ -36,8 +36,9 @@ class GalleryController : public Component {
 
   // Lists the gallery folder (created when missing) and adds a frame per picture.
   void GetAllImages();
-  // Adds a frame showing the picture of the file. A file that is no picture gets no
-  // frame; its error line names it.
+  // Adds a frame showing the picture of the file, at the picture's native size; the
+  // frame keeps a copy reduced to at most 512 pixels a side (thumbnail.h). A file that
+  // is no picture gets no frame; its error line names it.
   void UpdateGallery(const std::string& path);
   // The file's picture, or none with an error line.
   std::shared_ptr<Texture> LoadTextureFromPath(const std::string& path);

@@ -12,10 +12,11 @@ namespace gp {
 // empty texture when nothing can be drawn.
 std::shared_ptr<Texture> TakePhotograph();
 
-// The gallery's PNG files: RGB, fast to write. A photograph of flat interface colours
-// and smooth shading compresses well enough at a low level with one filter; the file
-// format is the same at every level.
-inline constexpr PngEncodeOptions kPhotographEncoding{1, PngRowFilters::Sub, true};
+// The gallery's PNG files: RGB, written and read as fast as libpng goes. zlib's
+// fastest level without row filters encodes a 1080 x 1920 frame about five times faster
+// than libpng's defaults, and decodes it three times faster (no filters to undo), for
+// files about 1.3 to 3 times larger (bench/README.md).
+inline constexpr PngEncodeOptions kPhotographEncoding{1, PngRowFilters::None, true};
 
 // A sprite of the whole texture, pivot at its centre, 100 pixels per unit.
 std::shared_ptr<Sprite> WholeSprite(std::shared_ptr<Texture> texture);

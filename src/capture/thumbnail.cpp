@@ -1,0 +1,55 @@
+#include "capture/thumbnail.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "capture/photograph.h"
+
+namespace gp {
+
+int ThumbnailFactor(int width, int height, int maxSide) {
+  const int longer = std::max(width, height);
+  if (maxSide <= 0 || longer <= maxSide) return 1;
+  return (longer + maxSide - 1) / maxSide;
+}
+
+std::shared_ptr<Texture> Reduce(const std::shared_ptr<Texture>& picture, int factor) {
+  if (!picture || factor <= 1) return picture;
+  const int width = std::max(1, picture->Width() / factor);
+  const int height = std::max(1, picture->Height() / factor);
+  const auto source = picture->Pixels();
+  const auto sourceStride = static_cast<std::size_t>(picture->Width()) * 4;
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(width) * height * 4);
+  std::vector<std::uint32_t> sums(static_cast<std::size_t>(width) * 4);
+  for (int y = 0; y < height; ++y) {
+    std::fill(sums.begin(), sums.end(), 0u);
+    const int rows = std::min(factor, picture->Height() - y * factor);
+    for (int r = 0; r < rows; ++r) {
+      const std::uint8_t* row =
+          source.data() + sourceStride * static_cast<std::size_t>(y * factor + r);
+      for (int x = 0; x < width; ++x) {
+        const std::uint8_t* p = row + static_cast<std::size_t>(x) * factor * 4;
+        std::uint32_t* sum = &sums[static_cast<std::size_t>(x) * 4];
+        for (int c = 0; c < factor * 4; ++c)
+          sum[c % 4] += p[c];
+      }
+    }
+    const std::uint32_t count = static_cast<std::uint32_t>(rows * factor);
+    std::uint8_t* target = out.data() + static_cast<std::size_t>(y) * width * 4;
+    for (std::size_t i = 0; i < sums.size(); ++i)
+      target[i] = static_cast<std::uint8_t>((sums[i] + count / 2) / count);
+  }
+  auto reduced = std::make_shared<Texture>(width, height, std::move(out));
+  reduced->name = picture->name;
+  reduced->filter = picture->filter;
+  return reduced;
+}
+
+std::shared_ptr<Sprite> ThumbnailSprite(const std::shared_ptr<Texture>& picture) {
+  const int factor = picture ? ThumbnailFactor(picture->Width(), picture->Height()) : 1;
+  std::shared_ptr<Sprite> sprite = WholeSprite(Reduce(picture, factor));
+  sprite->pixelsPerUnit = 100.0f / static_cast<float>(factor);
+  return sprite;
+}
+
+}  // namespace gp
