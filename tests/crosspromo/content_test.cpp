@@ -17,6 +17,28 @@ TEST(CrossPromoContentScriptTest, TheScriptMakesTheCommittedTemplate) {
   EXPECT_EQ(std::system(command.c_str()), 0) << "run tools/make_crosspromo_template.py";
 }
 
+// The demo server's sample catalogue and creatives are what the sample script draws.
+TEST(CrossPromoContentScriptTest, TheSampleScriptMakesTheCommittedSample) {
+  TempDir out;
+  const std::string command = "python3 '" +
+                              (kSource / "tools" / "make_crosspromo_sample.py").string() +
+                              "' --root '" + out.path().string() + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const auto made = out.path() / "tools" / "crosspromo_sample";
+  int files = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(made)) {
+    if (!entry.is_regular_file()) continue;
+    ++files;
+    const auto committed =
+        kSource / "tools" / "crosspromo_sample" / std::filesystem::relative(entry.path(), made);
+    SCOPED_TRACE(committed.string());
+    ASSERT_TRUE(std::filesystem::exists(committed)) << "not committed";
+    EXPECT_EQ(ReadFileBytes(committed), ReadFileBytes(entry.path()))
+        << "differs; run tools/make_crosspromo_sample.py";
+  }
+  EXPECT_EQ(files, 13);
+}
+
 // The authored template: the panel's picture, its close control and the banner reach the
 // manager's handlers when tapped.
 class CrossPromoContentTest : public CrossPromoTest {

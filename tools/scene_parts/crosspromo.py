@@ -24,7 +24,7 @@ def build_tree(scene, plist_link=""):
     canvas = scene.obj("CrossPromotionCanvas", parent=root, layer=5,
                        components=[comp("Canvas", sortingOrder=50)])
     panel = ui.image(scene, "CrossPromotionInterstitial", canvas, None, (0, 0), anchor=(0, 0),
-                     anchor_max=(1, 1), color=(0.06, 0.04, 0.12, 0.94), active=False)
+                     anchor_max=(1, 1), color=(0.06, 0.04, 0.12, 0.8), active=False)
     picture = ui.image(scene, "CrossPromotionPicture", panel, None, (0, 0), anchor=(0.04, 0.08),
                        anchor_max=(0.96, 0.9), preserveAspect=True)
     _handler(scene, picture, "OnCrossPromotionInterstitialADClicked")

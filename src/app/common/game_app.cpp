@@ -72,6 +72,10 @@ const std::vector<OptionSpec>& GameOptionSpecs() {
       {"--seed", "N", "seed of the random source (default 1)"},
       {"--data-dir", "DIR", "persistent data folder (default: $XDG_DATA_HOME/gempaint)"},
       {"--content", "DIR", "content folder (default: the source tree's content/)"},
+      {"--crosspromo-catalogue", "URL",
+       "load the cross-promotion catalogue at URL for this run (see tools/crosspromo_server.py)"},
+      {"--crosspromo-show", "WHAT",
+       "interstitial or banner: show it as soon as its creatives are loaded"},
   };
   return specs;
 }
@@ -111,7 +115,19 @@ int RunHeadless(const GameOptions& options, std::string& out) {
         if (!options.board.empty()) code = 2;
       }
     }
-    engine.RunFrames(framesPerScene - 1);
+    // Cross-promotion runs in the main scene only, and only when a catalogue is given.
+    CrossPromotionRun crossPromotion;
+    if (engine.activeScene().name == kMainScene) {
+      crossPromotion = options.crossPromotion;
+      std::string error;
+      if (!StartCrossPromotion(engine, crossPromotion, error))
+        boardLine += "no cross-promotion: " + error + "\n";
+    }
+    for (int frame = 1; frame < framesPerScene; ++frame) {
+      engine.Step();
+      StepCrossPromotion(engine, crossPromotion, 2);
+    }
+    boardLine += DescribeCrossPromotion(crossPromotion);
     const SceneInfo scene = engine.activeScene();
     const auto roots = DescribeScene(engine);
     out += "scene " + std::to_string(scene.buildIndex) + " \"" + scene.name +
@@ -165,8 +181,13 @@ int RunWindow(const GameOptions& options) {
     std::cerr << "gempaint: " << error << "\n";
     if (!options.board.empty()) return 2;
   }
-  while (!render.quitRequested())
+  CrossPromotionRun crossPromotion = options.crossPromotion;
+  if (!StartCrossPromotion(engine, crossPromotion, error))
+    std::cerr << "gempaint: no cross-promotion: " << error << "\n";
+  while (!render.quitRequested()) {
     engine.Step();
+    StepCrossPromotion(engine, crossPromotion, 0);
+  }
   return 0;
 }
 
@@ -221,6 +242,12 @@ int RunGameMain(int argc, char** argv) {
   options.board = parsed.Get("--board").value_or("");
   options.dataDir = parsed.Get("--data-dir").value_or("");
   options.contentDir = parsed.Get("--content").value_or("");
+  options.crossPromotion.catalogue = parsed.Get("--crosspromo-catalogue").value_or("");
+  options.crossPromotion.show = parsed.Get("--crosspromo-show").value_or("");
+  if (const std::string why = CheckCrossPromotionRun(options.crossPromotion); !why.empty()) {
+    std::cerr << "gempaint: " << why << "\n";
+    return 2;
+  }
 
   // A screenshot is taken of a headless run.
   if (!options.headless && options.screenshot.empty() && HasDisplay()) {

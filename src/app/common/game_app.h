@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/common/cli.h"
+#include "app/common/crosspromo_demo.h"
 
 namespace gp::app {
 
@@ -22,6 +23,8 @@ struct GameOptions {
   bool sizeGiven = false;
   // The prepared board the main scene shows ("" for the first in content/boards/).
   std::string board;
+  // A cross-promotion catalogue for this run, and what to show from it.
+  CrossPromotionRun crossPromotion;
 };
 
 const std::vector<OptionSpec>& GameOptionSpecs();
