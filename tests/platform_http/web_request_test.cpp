@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <string>
 
 #include "http_fixture.h"
@@ -208,6 +209,42 @@ TEST_F(HttpTest, ARoutineAwaitsTheRequest) {
   }
   EXPECT_TRUE(fetcher.finished);
   EXPECT_EQ(fetcher.got, "resumed");
+}
+
+}  // namespace
+}  // namespace gp::testing
+
+namespace gp::testing {
+namespace {
+
+// A self-signed certificate is not trusted: certificates are always verified.
+TEST(HttpsTest, AnUntrustedCertificateIsRefused) {
+  TempDir keys;
+  const std::string cert = (keys.path() / "cert.pem").string();
+  const std::string key = (keys.path() / "key.pem").string();
+  const std::string make =
+      "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
+      "-keyout '" +
+      key + "' -out '" + cert + "' > /dev/null 2>&1";
+  if (std::system(make.c_str()) != 0) GTEST_SKIP() << "no openssl to make a certificate";
+  Log::SetEcho(false);
+  EngineConfig config;
+  config.dataDir = keys.path();
+  Engine engine(config);
+  LocalWebServer server(cert, key);
+  server.Serve("/secret", "should not arrive", 200, "text/plain");
+  auto request = WebRequest::Get(server.Url("/secret"));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!request->IsDone() && std::chrono::steady_clock::now() < deadline) {
+    engine.Service<http::HttpService>().WaitForActivity(5);
+    engine.Step();
+  }
+  Log::SetEcho(true);
+  ASSERT_TRUE(request->IsDone());
+  EXPECT_EQ(request->result(), WebRequestResult::ConnectionError);
+  EXPECT_EQ(request->failure(), WebRequestFailure::Transfer);
+  EXPECT_EQ(request->text(), "");
+  EXPECT_NE(request->error().find("certificate"), std::string::npos) << request->error();
 }
 
 }  // namespace

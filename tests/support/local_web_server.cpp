@@ -23,7 +23,11 @@ struct Route {
 };
 
 struct LocalWebServer::Impl {
-  httplib::Server server;
+  explicit Impl(std::unique_ptr<httplib::Server> s, bool tls)
+      : server(*s), owned(std::move(s)), https(tls) {}
+  httplib::Server& server;
+  std::unique_ptr<httplib::Server> owned;
+  bool https;
   std::thread thread;
   int port = 0;
   mutable std::mutex mutex;
@@ -83,7 +87,15 @@ struct LocalWebServer::Impl {
   }
 };
 
-LocalWebServer::LocalWebServer() : impl_(std::make_unique<Impl>()) {
+LocalWebServer::LocalWebServer()
+    : LocalWebServer(std::make_unique<Impl>(std::make_unique<httplib::Server>(), false)) {}
+
+LocalWebServer::LocalWebServer(const std::string& certificateFile, const std::string& keyFile)
+    : LocalWebServer(std::make_unique<Impl>(
+          std::make_unique<httplib::SSLServer>(certificateFile.c_str(), keyFile.c_str()), true)) {}
+
+LocalWebServer::LocalWebServer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
+  if (!impl_->server.is_valid()) throw std::runtime_error("the test web server could not start");
   impl_->server.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
     impl_->Answer(request, response);
   });
@@ -104,7 +116,8 @@ int LocalWebServer::port() const {
 }
 
 std::string LocalWebServer::Url(std::string_view path) const {
-  return "http://127.0.0.1:" + std::to_string(impl_->port) + std::string(path);
+  return std::string(impl_->https ? "https" : "http") +
+         "://127.0.0.1:" + std::to_string(impl_->port) + std::string(path);
 }
 
 void LocalWebServer::Serve(const std::string& path, std::string body, int status,

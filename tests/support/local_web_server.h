@@ -12,12 +12,14 @@ namespace gp::testing {
 class LocalWebServer {
  public:
   LocalWebServer();
+  // An https server with this certificate and key (PEM files).
+  LocalWebServer(const std::string& certificateFile, const std::string& keyFile);
   ~LocalWebServer();
   LocalWebServer(const LocalWebServer&) = delete;
   LocalWebServer& operator=(const LocalWebServer&) = delete;
 
   int port() const;
-  // "http://127.0.0.1:<port>" followed by the path.
+  // "http://127.0.0.1:<port>" (or https) followed by the path.
   std::string Url(std::string_view path) const;
 
   void Serve(const std::string& path, std::string body, int status = 200,
@@ -37,6 +39,7 @@ class LocalWebServer {
 
  private:
   struct Impl;
+  explicit LocalWebServer(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;
 };
 
