@@ -172,6 +172,23 @@ TEST_F(CreativesTest, ADeletedBannerCreativeIsFetchedAgain) {
   EXPECT_EQ(manager().interstitialSprites.size(), 1u);
 }
 
+// A creative that cannot be written (its folder is gone) stops the chain for this run.
+TEST_F(CreativesTest, ACreativeThatCannotBeWrittenStopsTheChain) {
+  ServeAll(2);
+  server().StallNext("/i0.png", 1, 300);
+  ServeCatalogue(CatalogueJson(
+      {InterstitialEntry(0, "com.example.zero"), InterstitialEntry(1, "com.example.one")}, {}));
+  MakeManager(CatalogueUrl());
+  ASSERT_TRUE(RunUntil([&] { return FileExists(CatalogueFile()); }));
+  std::filesystem::remove_all(Folder());
+  ASSERT_TRUE(RunUntil([&] { return LinesStartingWith("Exception : ") == 1; }));
+  RunSeconds(5);
+  EXPECT_FALSE(manager()._isCrossPromotionInterstitialReady);
+  EXPECT_TRUE(manager().interstitialSprites.empty());
+  EXPECT_EQ(server().Hits("/i1.png"), 0);
+  EXPECT_FALSE(std::filesystem::exists(Folder()));
+}
+
 // Catalogue values are outside input: store ids that are not package names and creative
 // addresses that are not web addresses never reach the store link or the downloader.
 TEST_F(CreativesTest, HostileEntriesArePassedOver) {
