@@ -70,7 +70,7 @@ class WebRequest {
   // Starts a GET on the current engine's HTTP service. A bad address gives a request that
   // is already done, with a ConnectionError / BadAddress result.
   static std::shared_ptr<WebRequest> Get(std::string address, WebRequestLimits limits = {});
-  // The same, taking the body as a picture (PNG): the result is Success only when it
+  // The same, taking the body as a picture (PNG or JPEG): the result is Success only when it
   // decoded within the limits.
   static std::shared_ptr<WebRequest> GetTexture(std::string address, WebRequestLimits limits = {});
 

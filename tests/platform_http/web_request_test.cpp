@@ -4,6 +4,7 @@
 #include "http_fixture.h"
 #include "platform/engine.h"
 #include "platform/render.h"
+#include "support/jpeg_writer.h"
 
 namespace gp::testing {
 namespace {
@@ -144,6 +145,18 @@ TEST_F(HttpTest, TextureRequestsDecodePictures) {
   EXPECT_EQ(request->texture()->Width(), 3);
   EXPECT_EQ(request->texture()->Height(), 2);
   EXPECT_EQ(request->texture()->GetPixel32(1, 1), (Rgba8{10, 20, 30, 255}));
+}
+
+TEST_F(HttpTest, TextureRequestsTakeJpegToo) {
+  const auto jpeg = JpegOf(24, 12, 30, 140, 220);
+  server().Serve("/a.jpg", std::string(jpeg.begin(), jpeg.end()), 200, "image/jpeg");
+  auto request = WebRequest::GetTexture(server().Url("/a.jpg"));
+  ASSERT_TRUE(Await(request));
+  ASSERT_EQ(request->result(), WebRequestResult::Success) << request->error();
+  EXPECT_EQ(request->texture()->Width(), 24);
+  EXPECT_EQ(request->texture()->Height(), 12);
+  const Rgba8 pixel = request->texture()->GetPixel32(3, 3);
+  EXPECT_NEAR(pixel.b, 220, 4);
 }
 
 TEST_F(HttpTest, TextureRequestsRefuseWhatIsNotAPictureWithinTheCaps) {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/http/curl_multi.h"
-#include "platform/render/png.h"
+#include "platform/render/picture.h"
 
 namespace gp::http {
 namespace {
@@ -135,7 +135,7 @@ void Transfer::FinishTexture() {
   pictureLimits.max_height = limits.maxPictureSide;
   pictureLimits.max_pixels = limits.maxPicturePixels;
   const auto& body = owner_.body_;
-  PngDecodeResult decoded = DecodePng(
+  PngDecodeResult decoded = DecodePicture(
       std::span(reinterpret_cast<const std::uint8_t*>(body.data()), body.size()), pictureLimits);
   if (!decoded.Ok()) {
     owner_.Finish(WebRequestResult::DataProcessingError, WebRequestFailure::NotAPicture,
