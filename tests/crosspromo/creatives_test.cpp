@@ -5,6 +5,7 @@
 #include "crosspromo_fixture.h"
 #include "platform/android.h"
 #include "platform/files.h"
+#include "support/jpeg_writer.h"
 
 namespace gp::testing {
 namespace {
@@ -170,6 +171,19 @@ TEST_F(CreativesTest, ADeletedBannerCreativeIsFetchedAgain) {
   // The interstitial chain had finished: its server run only logs its end again.
   EXPECT_EQ(log().Count("CrossPromotion: All Interstitial AD Images Loaded From Server!"), 1u);
   EXPECT_EQ(manager().interstitialSprites.size(), 1u);
+}
+
+// The cache holds the creative as this system encoded it to PNG, whatever the host sent.
+TEST_F(CreativesTest, AJpegCreativeIsCachedAsPng) {
+  const auto jpeg = JpegOf(30, 20, 240, 120, 10);
+  server().Serve("/i0.png", std::string(jpeg.begin(), jpeg.end()), 200, "image/jpeg");
+  ServeCatalogue(CatalogueJson({InterstitialEntry(0, "com.example.zero")}, {}));
+  MakeManager(CatalogueUrl());
+  ASSERT_TRUE(RunUntil([&] { return manager()._isCrossPromotionInterstitialReady; }));
+  const auto cached = DecodePng(FileBytes(Folder() / "Interstitial0.png"));
+  ASSERT_TRUE(cached.Ok()) << cached.error;
+  EXPECT_EQ(cached.texture->Width(), 30);
+  EXPECT_NEAR(cached.texture->GetPixel32(5, 5).r, 240, 4);
 }
 
 // A creative that cannot be written (its folder is gone) stops the chain for this run.
