@@ -153,6 +153,27 @@ TEST_F(CatalogueTest, AMissingRefreshTimeIsTenSeconds) {
   EXPECT_TRUE(bare->interstitialGamesList.interstitialDataList.empty());
 }
 
+// Fetched without the key, the banner changes 0.1 s after the show and then every 10 s.
+TEST_F(CatalogueTest, WithoutARefreshTimeTheBannerChangesEveryTenSeconds) {
+  ServeCreative("/b0.png", 8, 2, Rgba8{1, 2, 3, 255});
+  ServeCatalogue(CatalogueJson({}, {BannerEntry(0, "com.example.zero")}));
+  CrossPromotionManager& m = MakeManager(CatalogueUrl());
+  ASSERT_TRUE(RunUntil([&] { return m._isCrossPromotionBannerReady; }));
+  Image& banner = *m._bannerADImage.Get();
+  const double shown = engine().time();
+  m.ShowCrossPromotionBannerAD();
+  std::vector<double> refreshes;
+  while (engine().time() < shown + 25) {
+    banner.sprite = nullptr;
+    Step();
+    if (banner.sprite) refreshes.push_back(engine().time() - shown);
+  }
+  ASSERT_EQ(refreshes.size(), 3u);
+  EXPECT_NEAR(refreshes[0], 0.1, 1.0 / 60 + 1e-6);
+  EXPECT_NEAR(refreshes[1], 10.1, 1.0 / 60 + 1e-6);
+  EXPECT_NEAR(refreshes[2], 20.1, 1.0 / 60 + 1e-6);
+}
+
 TEST_F(CatalogueTest, JsonConverterLogsWhatDoesNotParse) {
   for (const char* text :
        {"not json", "[1, 2]", R"({"bannerGamesList": {"bannerRefreshTime": "x"}})",
