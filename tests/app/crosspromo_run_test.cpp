@@ -81,6 +81,8 @@ TEST(CrossPromotionRunTest, WithoutACatalogueNothingIsFetched) {
   EXPECT_EQ(app::RunHeadless(options, out), 0);
   Log::SetEcho(true);
   EXPECT_EQ(out.find("cross-promotion"), std::string::npos) << out;
+  // The main scene carries the manager all the same.
+  EXPECT_NE(out.find("CrossPromotionManager [CrossPromotionManager]"), std::string::npos) << out;
   EXPECT_FALSE(std::filesystem::exists(data.path() / "CrossPromotionData"));
 }
 

@@ -153,6 +153,16 @@ TEST_F(CatalogueTest, AMissingRefreshTimeIsTenSeconds) {
   EXPECT_TRUE(bare->interstitialGamesList.interstitialDataList.empty());
 }
 
+// A document nested far deeper than any catalogue, within the size cap: refused, no crash.
+TEST_F(CatalogueTest, DeeplyNestedDocumentsAreRefused) {
+  const std::size_t depth = 400000;
+  const std::string deep = R"({"interstitialGamesList":{"interstitialDataList":)" +
+                           std::string(depth, '[') + std::string(depth, ']') + "}}";
+  EXPECT_FALSE(CrossPromotionManager::JsonConverter(deep).has_value());
+  const std::string objects = std::string(depth, '{') + std::string(depth, '}');
+  EXPECT_FALSE(CrossPromotionManager::JsonConverter(objects).has_value());
+}
+
 // Fetched without the key, the banner changes 0.1 s after the show and then every 10 s.
 TEST_F(CatalogueTest, WithoutARefreshTimeTheBannerChangesEveryTenSeconds) {
   ServeCreative("/b0.png", 8, 2, Rgba8{1, 2, 3, 255});
