@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include "app/common/autoplay_hand.h"
+#include "platform/render/camera.h"
+#include "platform/ui.h"
+#include "support/engine_fixture.h"
+
+namespace gp::testing {
+namespace {
+
+// Counts what the pointer did, as the game's components read it.
+class TouchProbe : public Component {
+  GP_COMPONENT(TouchProbe)
+ public:
+  int maxTouches = 0;
+  int downs = 0;
+  int ups = 0;
+  void Update() override {
+    maxTouches = std::max(maxTouches, Input::touchCount());
+    downs += Input::GetMouseButtonDown(0) ? 1 : 0;
+    ups += Input::GetMouseButtonUp(0) ? 1 : 0;
+  }
+};
+GP_REGISTER_COMPONENT(TouchProbe);
+
+class AutoplayHandTest : public EngineTest {};
+
+TEST_F(AutoplayHandTest, ATapClicksTheButtonUnderIt) {
+  GameObject& canvas = engine().CreateGameObject("Canvas");
+  canvas.AddComponent<Canvas>();
+  GameObject& object = canvas.CreateChild("Play Button");
+  object.AddComponent<RectTransform>().Set({0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {300, 100},
+                                           {0, 200});
+  object.AddComponent<Image>();
+  int clicks = 0;
+  object.AddComponent<Button>().onClick.AddListener([&] { ++clicks; });
+  app::AutoplayHand hand(engine());
+  const auto centre = app::ScreenCentreOf(object);
+  ASSERT_TRUE(centre);
+  EXPECT_NEAR(centre->x, 540, 0.01f);
+  EXPECT_NEAR(centre->y, 200, 0.01f);
+  hand.Tap(*centre);
+  EXPECT_EQ(clicks, 1);
+  hand.Tap({540, 600});  // beside it
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(app::FindInScene(engine(), "Play Button"), &object);
+  EXPECT_TRUE(app::Shown(&object));
+  canvas.SetActive(false);
+  EXPECT_FALSE(app::Shown(&object));
+  EXPECT_EQ(app::FindInScene(engine(), "Play Button"), &object) << "found while hidden too";
+}
+
+TEST_F(AutoplayHandTest, PressMoveAndReleaseAreOneFingerAndAPinchIsTwo) {
+  auto& probe = engine().CreateGameObject("Probe").AddComponent<TouchProbe>();
+  app::AutoplayHand hand(engine());
+  hand.Press({100, 100});
+  hand.MoveTo({300, 100}, 4);
+  EXPECT_TRUE(hand.down());
+  EXPECT_EQ(hand.position(), Vec2(300, 100));
+  hand.Release();
+  EXPECT_EQ(probe.downs, 1);
+  EXPECT_EQ(probe.ups, 1);
+  EXPECT_EQ(probe.maxTouches, 1);
+  hand.Pinch({540, 960}, 100, 600, 10);
+  EXPECT_EQ(probe.maxTouches, 2);
+  EXPECT_EQ(engine().Service<InputService>().fingersDown(), 0) << "both lifted";
+}
+
+TEST_F(AutoplayHandTest, WaitingEndsWhenTheConditionHoldsOrTheTimeIsUp) {
+  app::AutoplayHand hand(engine());
+  const double start = engine().time();
+  EXPECT_TRUE(hand.WaitUntil([&] { return engine().time() - start > 0.5; }, 2));
+  EXPECT_NEAR(engine().time() - start, 0.5, 0.02);
+  EXPECT_FALSE(hand.WaitUntil([] { return false; }, 1));
+  EXPECT_NEAR(engine().time() - start, 1.5, 0.05);
+}
+
+TEST_F(AutoplayHandTest, WorldPointsShowThroughTheMainCamera) {
+  EXPECT_FALSE(app::ScreenPointOf(Vec3(0)));
+  GameObject& object = engine().CreateGameObject("Main Camera");
+  object.tag = "MainCamera";
+  object.transform().SetPosition(Vec3(0, 0, -10));
+  auto& camera = object.AddComponent<Camera>();
+  camera.orthographic = true;
+  camera.orthographicSize = 10;
+  const auto centre = app::ScreenPointOf(Vec3(0, 0, 0));
+  ASSERT_TRUE(centre);
+  EXPECT_NEAR(centre->x, 540, 0.5f);
+  EXPECT_NEAR(centre->y, 960, 0.5f);
+  const auto above = app::ScreenPointOf(Vec3(0, 5, 0));
+  ASSERT_TRUE(above);
+  EXPECT_NEAR(above->y, 960 + 480, 0.5f);
+  EXPECT_FALSE(app::ScreenPointOf(Vec3(0, 0, -20))) << "behind the camera";
+}
+
+}  // namespace
+}  // namespace gp::testing
