@@ -130,10 +130,10 @@ Routine CrossPromotionManager::LoadDataFileFromServer(double waitSeconds) {
   try {
     crossPromotionData = JsonConverter(text);
     Log::Info("CrossPromotion: Data loaded in object....");
+    if (crossPromotionData) CatalogueKnown();
     CreateFolders(FolderPath());
     WriteFileAtomic(_crossPromotionCommonLinkPath, NrbfWriteString(text));
     if (!crossPromotionData) throw std::runtime_error("there is no catalogue to load");
-    CatalogueKnown();
     if (!crossPromotionData->interstitialGamesList.interstitialDataList.empty()) {
       Log::Info("CrossPromotion: Interstitial Data found! Loading started..");
       LoadCrossPromotionInterstitialADFromServer();

@@ -295,6 +295,19 @@ TEST_F(CatalogueTest, GarbageIsCachedAsReceivedAndFetchedAgainAtTheNextStart) {
   EXPECT_EQ(FileBytes(CatalogueFile()), ExpectedCatalogueFile(CatalogueJson({}, {})));
 }
 
+// Bytes that are not UTF-8 cannot be kept as the catalogue's string: nothing is written and
+// the next start asks the server again.
+TEST_F(CatalogueTest, ABodyThatIsNotTextIsNotCached) {
+  server().Serve("/catalogue.json", std::string("\xff\xfe\x00garbage", 10), 200,
+                 "application/octet-stream");
+  MakeManager(CatalogueUrl());
+  ASSERT_TRUE(RunUntil([&] { return LinesStartingWith("CrossPromotion: Exception : ") == 2; }));
+  RunFrames(10);
+  EXPECT_FALSE(FileExists(CatalogueFile()));
+  EXPECT_FALSE(FileExists(AtomicWriteTempPath(CatalogueFile())));
+  EXPECT_EQ(server().Hits("/catalogue.json"), 1);
+}
+
 TEST_F(CatalogueTest, ACatalogueFileThatIsNotASerializedStringIsFetchedAgain) {
   CreateFolders(Folder());
   WriteFileText(CatalogueFile(), CatalogueJson({}, {}));  // plain JSON, no stream around it
