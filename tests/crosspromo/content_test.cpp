@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -37,6 +39,45 @@ TEST(CrossPromoContentScriptTest, TheSampleScriptMakesTheCommittedSample) {
         << "differs; run tools/make_crosspromo_sample.py";
   }
   EXPECT_EQ(files, 13);
+}
+
+// The demo catalogue server answers with its own address in the catalogue.
+TEST_F(CrossPromoTest, TheDemoServerServesTheSampleCatalogue) {
+  const std::string command = "python3 -u '" +
+                              (kSource / "tools" / "crosspromo_server.py").string() +
+                              "' --port 0 & echo $!";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  char pidLine[64] = {}, servingLine[512] = {};
+  ASSERT_NE(std::fgets(pidLine, sizeof pidLine, pipe), nullptr);
+  const int pid = std::atoi(pidLine);
+  ASSERT_GT(pid, 0);
+  const bool served = std::fgets(servingLine, sizeof servingLine, pipe) != nullptr;
+  std::string line = servingLine;
+  const auto start = line.find("http://");
+  const auto end = line.find("/catalogue.json");
+  std::string base, catalogue;
+  int creativeWidth = 0;
+  if (served && start != std::string::npos && end != std::string::npos) {
+    base = line.substr(start, end - start);
+    auto request = WebRequest::Get(base + "/catalogue.json");
+    RunUntil([&] { return request->IsDone(); });
+    catalogue = request->text();
+    auto creative = WebRequest::GetTexture(base + "/creatives/banner_0_portrait.png");
+    RunUntil([&] { return creative->IsDone(); });
+    if (creative->texture()) creativeWidth = creative->texture()->Width();
+  }
+  ::kill(pid, SIGTERM);
+  ::pclose(pipe);
+  ASSERT_FALSE(base.empty()) << line;
+  EXPECT_EQ(catalogue.find("{base}"), std::string::npos);
+  EXPECT_NE(catalogue.find(base + "/creatives/interstitial_0_portrait.png"), std::string::npos)
+      << catalogue;
+  const auto parsed = CrossPromotionManager::JsonConverter(catalogue);
+  ASSERT_TRUE(parsed);
+  EXPECT_EQ(parsed->interstitialGamesList.interstitialDataList.size(), 4u);
+  EXPECT_EQ(parsed->bannerGamesList.bannerDataList.size(), 3u);
+  EXPECT_EQ(creativeWidth, 640);
 }
 
 // The authored template: the panel's picture, its close control and the banner reach the
