@@ -2,21 +2,51 @@
 
 #include <string>
 
+#include "flow/ui_manager.h"
+#include "painting/game_controller.h"
 #include "painting/image_manager.h"
+#include "painting/paint_manager.h"
+#include "painting/stick_dimonds.h"
 
 namespace gp {
 
 GP_REGISTER_COMPONENT(PlayerController);
 
 void PlayerController::Fields(FieldVisitor& v) {
+  Field(v, "MainCamera", MainCamera);
+  Field(v, "OrthographicSize", OrthographicSize);
+  Field(v, "Bg", Bg);
+  Field(v, "_EndProducts", _EndProducts);
+  Field(v, "RandomEndProductDemand", RandomEndProductDemand);
+  Field(v, "Stars", Stars);
+  Field(v, "StarsForMobile", StarsForMobile);
+  Field(v, "Impact", Impact);
+  Field(v, "BlockEndParticles", BlockEndParticles);
+  Field(v, "CurrentProduct", CurrentProduct);
+  Field(v, "CurrentGemArt", CurrentGemArt);
   Field(v, "TotalGems", TotalGems);
   Field(v, "TotalGemsPlaced", TotalGemsPlaced);
+  Field(v, "CurrentLevel", CurrentLevel);
   Field(v, "CurrentStickNumber", CurrentStickNumber);
 }
 
 // The first one created stays the instance; a later one lives on beside it.
 void PlayerController::Awake() {
   ClaimInstance(Instance, *this, OnDuplicate::Keep);
+}
+
+void PlayerController::InstantiateEndProduct() {
+  const auto kind = RandomEndProductDemand;
+  GameObject* product = kind >= 0 && kind < static_cast<std::int32_t>(_EndProducts.size())
+                            ? _EndProducts[static_cast<std::size_t>(kind)].Get()
+                            : nullptr;
+  if (!product) {
+    Log::Error("InstantiateEndProduct: there is no end product of kind " + std::to_string(kind) +
+               " among the " + std::to_string(_EndProducts.size()) + " end products");
+    return;
+  }
+  const Transform& pose = product->transform();
+  CurrentProduct = Ref<GameObject>(&Instantiate(*product, pose.position(), pose.rotation()));
 }
 
 void PlayerController::StickSelection(std::int32_t i) {
@@ -38,11 +68,29 @@ void PlayerController::StickSelection(std::int32_t i) {
     return;
   }
   previous->SetActive(false);
-  // The stick buttons' images, the pen driver's active stick and the stick's gem
-  // display follow here once the screen flow and the pen driver exist.
+  ShowStickButtons(i);
   next->transform().SetPosition(previous->transform().position());
   next->SetActive(true);
+  if (auto* pen = GetComponent<PaintManager>()) pen->bottel = Ref<GameObject>(next);
+  // The newly shown stick carries the colour selected last (group 0 when the board starts).
+  if (auto* visuals = next->GetComponent<StickDimonds>()) {
+    const GameController* game = GameController::Instance.Get();
+    visuals->SetCurrentDimond(game ? game->CurrColorNum : 0);
+  }
   CurrentStickNumber = i;
+}
+
+void PlayerController::ShowStickButtons(std::int32_t i) {
+  UIManager* ui = UIManager::Instance.Get();
+  if (!ui) return;
+  auto setSprite = [&](std::int32_t k, const std::vector<std::shared_ptr<Sprite>>& sprites) {
+    const auto index = static_cast<std::size_t>(k);
+    if (k < 0 || index >= ui->SticksImages.size() || index >= sprites.size()) return;
+    if (Image* image = ui->SticksImages[index].Get()) image->sprite = sprites[index];
+  };
+  for (std::int32_t k = 0; k < static_cast<std::int32_t>(ui->SticksImages.size()); ++k)
+    setSprite(k, ui->InActiveStick);
+  setSprite(i, ui->ActiveStick);
 }
 
 }  // namespace gp

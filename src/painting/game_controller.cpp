@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "flow/ui_manager.h"
+#include "painting/dimond_btn_controller.h"
+
 namespace gp {
 
 GP_REGISTER_COMPONENT(GameController);
@@ -47,6 +50,22 @@ void GameController::SpawnImage(std::int32_t index) {
 
 void GameController::SpawnMobileImage(std::int32_t index) {
   Spawn(MobileImagesPrefebs, index, "SpawnMobileImage");
+}
+
+void GameController::CheckAndReduceGemValue() {
+  const UIManager* ui = UIManager::Instance.Get();
+  const auto index = static_cast<std::size_t>(CurrColorNum);
+  GameObject* button = ui && CurrColorNum >= 0 && index < ui->SelectionBtns.size()
+                           ? ui->SelectionBtns[index].Get()
+                           : nullptr;
+  auto* controller = button ? button->GetComponent<DimondBtnController>() : nullptr;
+  if (!controller) {
+    Log::Error("CheckAndReduceGemValue: the palette has no button for group " +
+               std::to_string(CurrColorNum));
+    return;
+  }
+  controller->UpdateRemainGems();
+  Log::Info("Reduction");
 }
 
 void GameController::GameEnd() {

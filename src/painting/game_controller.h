@@ -34,6 +34,9 @@ class GameController : public Component {
   // the list logs an error and copies nothing.
   void SpawnImage(std::int32_t index);
   void SpawnMobileImage(std::int32_t index);
+  // Counts one placed gem against the palette button of the selected group
+  // (CurrColorNum), then logs "Reduction".
+  void CheckAndReduceGemValue();
   void GameEnd();
 
  private:

@@ -1,7 +1,12 @@
 #include "painting/board_tool/board_content.h"
 
+#include "painting/board_tool/play_content.h"
+#include "painting/collion_by_block.h"
+#include "painting/collision_by_3_block.h"
 #include "painting/image_manager.h"
+#include "painting/stick_dimonds.h"
 #include "platform/engine.h"
+#include "platform/gestures.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 
@@ -53,6 +58,10 @@ GameObject& BuildMarker(Engine& engine, const std::shared_ptr<Sprite>& sprite, b
   GameObject& marker = holder.CreateChild("Marker");
   auto& renderer = marker.AddComponent<SpriteRenderer>();
   renderer.sprite = sprite;
+  // A gentle pulse while the marker is shown; the one-gem placement removes it.
+  auto& pulse = marker.AddComponent<SimpleAnimation>();
+  pulse.scaleKeys = {{0, Vec3(1)}, {0.6f, Vec3(1.12f)}, {1.2f, Vec3(1)}};
+  pulse.loop = true;
   GameObject& number = holder.CreateChild("Number");
   number.SetLayer(LayerMask::NameToLayer("Water"));
   number.transform().SetLocalPosition(Vec3(0, 0, -0.01f));
@@ -64,17 +73,44 @@ GameObject& BuildMarker(Engine& engine, const std::shared_ptr<Sprite>& sprite, b
 
 // A tip or side detector: a small trigger box on the ignore-ray layer, so pointer rays
 // pass through the stick to the board.
-void AddTip(GameObject& stick, const std::string& name, Vec3 position) {
+GameObject& AddTip(GameObject& stick, const std::string& name, Vec3 position) {
   GameObject& tip = stick.CreateChild(name);
   tip.SetLayer(LayerMask::kIgnoreRaycast);
   tip.transform().SetLocalPosition(position);
   auto& box = tip.AddComponent<BoxCollider>();
   box.isTrigger = true;
   box.size = Vec3(0.4f, 0.8f, 0.4f);
+  return tip;
+}
+
+// The dab a tip plays when it places: a quick squash of its first child.
+void AddDab(GameObject& tip, const std::shared_ptr<Material>& material) {
+  GameObject& dab = tip.CreateChild("Dab");
+  dab.transform().SetLocalScale(Vec3(0.3f, 0.1f, 0.3f));
+  AddMesh(dab, "Cube", material);
+  auto& squash = dab.AddComponent<SimpleAnimation>();
+  squash.scaleKeys = {{0, Vec3(0.3f, 0.1f, 0.3f)},
+                      {0.08f, Vec3(0.45f, 0.05f, 0.45f)},
+                      {0.2f, Vec3(0.3f, 0.1f, 0.3f)}};
+  squash.playOnStart = false;
+}
+
+// One hidden gem visual per group number, held just above the tip.
+void AddGemVisuals(GameObject& stick, Vec3 at) {
+  auto& visuals = stick.AddComponent<StickDimonds>();
+  GameObject& holder = stick.CreateChild("Gems");
+  for (int k = 0; k < kStickGemVisuals; ++k) {
+    GameObject& gem = holder.CreateChild("Gem " + std::to_string(k));
+    gem.transform().SetLocalPose(at, EulerToQuat(Vec3(90, 0, 0)), Vec3(0.45f));
+    AddMesh(gem, "GemRound", MakeMaterial("StickGem", ShadingModel::Gem, Color::White()));
+    gem.SetActive(false);
+    visuals.Dimonds.emplace_back(&gem);
+  }
 }
 
 // Sticks are sized for cubes of size 1: the pen driver holds a stick 1.5 above the
-// surface under the finger and 0.4 nearer, so the tips reach down into the blocks.
+// surface under the finger and 0.4 nearer, so the tips reach down into the blocks. The
+// drag-to-move component is off until the pen driver's first hit after a press.
 GameObject& BuildStick(Engine& engine, bool triple) {
   GameObject& root = engine.CreateTemplate(triple ? "Stick3" : "Stick1");
   auto material =
@@ -83,16 +119,29 @@ GameObject& BuildStick(Engine& engine, bool triple) {
   GameObject& handle = root.CreateChild("Body");
   handle.transform().SetLocalPose(Vec3(0, 0.4f, 0.4f), Quat(1, 0, 0, 0), Vec3(0.2f, 2.4f, 0.2f));
   AddMesh(handle, "Cube", material);
+  root.AddComponent<DragToMove>().SetEnabled(false);
   if (triple) {
     GameObject& bar = root.CreateChild("Bar");
     bar.transform().SetLocalPose(Vec3(0, -0.8f, 0.4f), Quat(1, 0, 0, 0), Vec3(2.4f, 0.2f, 0.2f));
     AddMesh(bar, "Cube", material);
-    AddTip(root, "Tip", Vec3(0, -1.2f, 0.4f));
-    AddTip(root, "LeftTip", Vec3(-1, -1.2f, 0.4f));
-    AddTip(root, "RightTip", Vec3(1, -1.2f, 0.4f));
+    GameObject& tip = AddTip(root, "Tip", Vec3(0, -1.2f, 0.4f));
+    GameObject& leftTip = AddTip(root, "LeftTip", Vec3(-1, -1.2f, 0.4f));
+    GameObject& rightTip = AddTip(root, "RightTip", Vec3(1, -1.2f, 0.4f));
+    AddDab(tip, material);
+    auto& middle = tip.AddComponent<CollisionBy3Block>();
+    auto& left = leftTip.AddComponent<LeftTriggerDetector>();
+    auto& right = rightTip.AddComponent<RightTriggerDetector>();
+    left.IsLeft = true;
+    left.MainScript = Ref<CollisionBy3Block>(&middle);
+    right.MainScript = Ref<CollisionBy3Block>(&middle);
+    middle.Leftt = Ref<LeftTriggerDetector>(&left);
+    middle.right = Ref<RightTriggerDetector>(&right);
   } else {
-    AddTip(root, "Tip", Vec3(0, -1.2f, 0.4f));
+    GameObject& tip = AddTip(root, "Tip", Vec3(0, -1.2f, 0.4f));
+    AddDab(tip, material);
+    tip.AddComponent<CollionByBlock>();
   }
+  AddGemVisuals(root, Vec3(0, -0.55f, 0.4f));
   return root;
 }
 
@@ -194,7 +243,10 @@ bool WriteBoardContent(Engine& engine, const std::filesystem::path& contentDir,
     return false;
   }
   BoardContent content = BuildBoardContent(engine, MakeMarkerSprite(picture));
+  const PlayContent play = BuildPlayContent(engine);
   std::vector<std::pair<std::string_view, GameObject*>> files;
+  for (const auto& named : play.Named())
+    files.push_back(named);
   for (std::size_t k = 0; k < kGemTemplates.size(); ++k)
     files.emplace_back(kGemTemplates[k], content.gems[k]);
   files.emplace_back(kMarkerTemplate, content.marker);

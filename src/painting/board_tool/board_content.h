@@ -1,7 +1,8 @@
 #pragma once
 // The authored templates that every board is built from: the gem templates (one per
-// cut), the block marker templates (picture and phone-case boards), the two stick
-// templates and the marker sprite. They are built here in code, written to the content
+// cut), the block marker templates (picture and phone-case boards) with their pulse, the
+// two stick templates (tips, side detectors, gem visuals, drag-to-move) and the marker
+// sprite. They are built here in code, written to the content
 // folder by the board tool, and read back from it by name when boards are prepared.
 #include <array>
 #include <filesystem>
@@ -25,6 +26,9 @@ inline constexpr std::string_view kSingleStickTemplate = "sticks/single";
 inline constexpr std::string_view kTripleStickTemplate = "sticks/triple";
 // The marker sprite's picture, under the content folder.
 inline constexpr std::string_view kMarkerSpriteFile = "sprites/block_marker.png";
+
+// Gem visuals on each stick: one per group number that the largest content board uses.
+inline constexpr int kStickGemVisuals = 8;
 
 // How far above a cube's top face its marker floats, in cube sizes.
 inline constexpr float kMarkerLift = 0.01f;
@@ -51,7 +55,8 @@ BoardContent BuildBoardContent(Engine& engine, std::shared_ptr<Sprite> markerSpr
 // the content folder's files). On failure returns false with the missing names.
 bool LoadBoardContent(Engine& engine, BoardContent& content, std::string* error);
 
-// Writes the marker picture and every template file under contentDir; false with a
+// Writes the marker picture, every board template file and the play templates
+// (play_content.h) under contentDir; false with a
 // reason on the first failure. Earlier files stay written; each file is atomic.
 bool WriteBoardContent(Engine& engine, const std::filesystem::path& contentDir, std::string* error);
 

@@ -45,6 +45,8 @@ int Prepare(const PrepareRequest& request, const ToolSettings& settings, std::os
   ImageManager& board = BuildBoard(session.engine(), content, picture.texture, options, controller);
   if (auto* validation = board.GetComponent<ValidationScript>()) validation->OnValidate();
   RunBuilderPasses(board, request.phoneCase);
+  // Stored with every marker hidden: at play start only the selected group is marked.
+  board.TurnOffImageComp();
 
   const std::vector<std::string> problems = CheckPreparedBoard(board);
   if (!problems.empty())

@@ -18,6 +18,7 @@ void ParticleBurst::Fields(FieldVisitor& v) {
   Field(v, "gravity", gravity);
   Field(v, "size", size);
   Field(v, "playOnStart", playOnStart);
+  Field(v, "destroyWhenDone", destroyWhenDone);
   Field(v, "texture", texture);
   Field(v, "randomSeed", randomSeed);
 }
@@ -44,6 +45,8 @@ void ParticleBurst::Update() {
   live.erase(
       std::remove_if(live.begin(), live.end(), [end](const Particle& p) { return p.age >= end; }),
       live.end());
+  // A one-shot effect goes at the end of the frame in which its last square fades.
+  if (live.empty() && destroyWhenDone) Destroy(gameObject());
 }
 
 void ParticleBurst::Play() {

@@ -34,6 +34,8 @@ class ParticleBurst : public Component {
   Vec3 gravity{0, -9.81f, 0};  // world units per second squared
   float size = 0.2f;           // world size of a square
   bool playOnStart = false;
+  // A one-shot effect: the object removes itself once the burst it played has faded.
+  bool destroyWhenDone = false;
   std::shared_ptr<Texture> texture;  // drawn on each square; none: plain colour
   std::int32_t randomSeed = 0;       // 0: a seed of its own per component
 
