@@ -127,7 +127,8 @@ class Engine {
   void ReleaseTemplate(GameObject& templateRoot);
   // Copies original (a template or a live object) with its children. Under a parent
   // the copy keeps the original's local pose; references inside the copied tree point
-  // at the copy's own objects, references outside stay.
+  // at the copy's own objects, references outside stay. Given a position and a
+  // rotation (world space), the copy has them before its creation hooks run.
   GameObject& Instantiate(GameObject& original, Transform* parent = nullptr);
   GameObject& Instantiate(GameObject& original, const Vec3& position, const Quat& rotation,
                           Transform* parent = nullptr);
@@ -138,6 +139,7 @@ class Engine {
   void Destroy(GameObject& object);
   void Destroy(Component& component);
   void Destroy(GameObject& object, float delaySeconds);
+  // Root objects only: asked for an object with a parent, it logs a warning and does nothing.
   void DontDestroyOnLoad(GameObject& object);
   std::vector<GameObject*> RootObjects() const;
   // The first active live object with this name.
@@ -261,8 +263,14 @@ class Engine {
   void UnloadForPendingScene();
   void BuildPendingScene();
   bool ResumeRoutine(RunningRoutine& routine);
+  // The world pose the copy of a single original gets before its hooks run.
+  struct Placement {
+    Vec3 position;
+    Quat rotation;
+  };
   std::vector<GameObject*> InstantiateTrees(const std::vector<GameObject*>& originals,
-                                            Transform* parent, bool keepNames);
+                                            Transform* parent, bool keepNames,
+                                            const Placement* placement);
   std::shared_ptr<GameObject> CloneTree(GameObject& source, bool isTemplate, CopyMap& map);
   static std::size_t CountForCopy(const GameObject& object);
   static void CollectPreorder(GameObject& object, std::vector<GameObject*>& out);
@@ -289,6 +297,7 @@ class Engine {
   std::unique_ptr<SettingsStore> settings_;
   std::vector<std::string> openedAddresses_;
   std::int64_t frameCount_ = 0;
+  bool stepping_ = false;  // inside Step: what runs now belongs to frame frameCount_
   double time_ = 0;
   double deltaTime_ = 0;
   double lastFrameClock_ = 0;

@@ -121,6 +121,78 @@ TEST_F(ObjectModelTest, InstanceRulesAcrossASceneReload) {
   EXPECT_EQ(engine().activeScene().name, "Main");
 }
 
+// A component under a root that asks to be kept across scene loads.
+class NestedSurvivor : public Component {
+  GP_COMPONENT(NestedSurvivor)
+ public:
+  void Awake() override { DontDestroyOnLoad(gameObject()); }
+};
+
+TEST_F(ObjectModelTest, OnlyRootObjectsAreKeptAcrossSceneLoads) {
+  engine().AddScene("Main", [](Engine& e) {
+    GameObject& root = e.CreateGameObject("Root");
+    root.AddComponent<Manager>();
+    root.CreateChild("Sound").AddComponent<NestedSurvivor>();
+    e.CreateGameObject("Kept").AddComponent<NestedSurvivor>();
+  });
+  ASSERT_TRUE(SceneManager::LoadScene("Main"));
+  engine().Step();
+  ASSERT_EQ(log().Lines().size(), 1u);
+  EXPECT_EQ(log().Lines()[0].level, LogLevel::Warning);
+  EXPECT_EQ(log().Lines()[0].text,
+            "DontDestroyOnLoad only works for root GameObjects or components on root "
+            "GameObjects; 'Sound' has a parent and is not kept");
+  Ref<GameObject> root(engine().Find("Root"));
+  Ref<GameObject> kept(engine().Find("Kept"));
+  ASSERT_TRUE(root);
+  SceneManager::LoadScene(0);
+  engine().Step();
+  EXPECT_FALSE(root);  // the root went with its scene, and the manager under it
+  EXPECT_TRUE(kept);
+  engine().Step();
+  int roots = 0;
+  for (GameObject* object : engine().RootObjects())
+    roots += object->name == "Root";
+  EXPECT_EQ(roots, 1);  // only the new scene's
+}
+
+// Records the pose its object has when its creation hooks run.
+class PoseProbe : public Component {
+  GP_COMPONENT(PoseProbe)
+ public:
+  Vec3 awakePosition{-1};
+  Quat awakeRotation{0, 0, 0, 0};
+  Vec3 enablePosition{-1};
+  void Awake() override {
+    awakePosition = transform().position();
+    awakeRotation = transform().rotation();
+  }
+  void OnEnable() override { enablePosition = transform().position(); }
+};
+
+TEST_F(ObjectModelTest, ACopyPlacedByInstantiateHasItsPoseBeforeItsHooksRun) {
+  auto& tmpl = engine().CreateTemplate("T");
+  tmpl.transform().SetPosition({1, 2, 3});
+  tmpl.AddComponent<PoseProbe>();
+  tmpl.CreateChild("Child").AddComponent<PoseProbe>();
+  tmpl.transform().Find("Child")->SetLocalPosition({0, 1, 0});
+  const Quat turn = EulerToQuat({0, 90, 0});
+  auto& parent = engine().CreateGameObject("Parent");
+  parent.transform().SetPosition({100, 0, 0});
+
+  for (Transform* under : {static_cast<Transform*>(nullptr), &parent.transform()}) {
+    GameObject& copy = Instantiate(tmpl, {10, 0, 0}, turn, under);
+    const PoseProbe& probe = *copy.GetComponent<PoseProbe>();
+    EXPECT_NEAR(glm::distance(probe.awakePosition, Vec3(10, 0, 0)), 0, 1e-4f);
+    EXPECT_NEAR(glm::distance(probe.enablePosition, Vec3(10, 0, 0)), 0, 1e-4f);
+    EXPECT_NEAR(std::abs(glm::dot(probe.awakeRotation, turn)), 1, 1e-5f);
+    const PoseProbe& child =
+        *copy.transform().Find("Child")->gameObject().GetComponent<PoseProbe>();
+    EXPECT_NEAR(glm::distance(child.awakePosition, Vec3(10, 1, 0)), 0, 1e-4f);
+    EXPECT_NEAR(glm::distance(copy.transform().position(), Vec3(10, 0, 0)), 0, 1e-4f);
+  }
+}
+
 TEST_F(ObjectModelTest, UnknownSceneIsRefusedWithALogLine) {
   EXPECT_FALSE(SceneManager::LoadScene("Nowhere"));
   EXPECT_FALSE(SceneManager::LoadScene(3));

@@ -64,14 +64,19 @@ class Linker : public Component {
   }
 };
 
-// Counts calls of its named operations.
+// Counts calls of its named operations; `tally`, when set, counts the ticks too and
+// outlives the component (a destroyed component's own fields must not be read).
 class Ticker : public Component {
   GP_COMPONENT(Ticker)
  public:
   int ticks = 0;
   int pings = 0;
+  int* tally = nullptr;
   void Operations(OperationList& ops) override {
-    ops.Add("Tick", [this] { ++ticks; });
+    ops.Add("Tick", [this] {
+      ++ticks;
+      if (tally) ++*tally;
+    });
     ops.Add("Ping", [this] { ++pings; });
   }
 };

@@ -60,6 +60,32 @@ TEST_F(TimeTest, SteppedRoutineSurvivesDisablingButNotDestruction) {
   EXPECT_TRUE(second.IsDone());
 }
 
+// Starts, in its first update, a routine of three waits of 0 s.
+class ZeroWaits : public Component {
+  GP_COMPONENT(ZeroWaits)
+ public:
+  std::vector<std::int64_t> frames;
+  void Update() override {
+    if (frames.empty()) StartCoroutine(Run());
+  }
+  Routine Run() {
+    frames.push_back(Time::frameCount());
+    for (int i = 0; i < 3; ++i) {
+      co_await WaitForSeconds(0);
+      frames.push_back(Time::frameCount());
+    }
+  }
+};
+
+TEST_F(TimeTest, AWaitOfZeroSecondsResumesOnTheNextFrame) {
+  auto& waits = engine().CreateGameObject("Z").AddComponent<ZeroWaits>();
+  engine().RunFrames(2);
+  engine().RunFrames(5);
+  ASSERT_EQ(waits.frames.size(), 4u);
+  const std::int64_t first = waits.frames[0];
+  EXPECT_EQ(waits.frames, (std::vector<std::int64_t>{first, first + 1, first + 2, first + 3}));
+}
+
 // Stands for a web request: anything with IsDone() can be awaited.
 struct FakeRequest {
   bool done = false;
@@ -134,14 +160,17 @@ TEST_F(TimeTest, RepeatingSchedulesOfOneNameAllStopWithOneCancel) {
 }
 
 TEST_F(TimeTest, DelayedCallsStopWithTheirComponentAndUnknownNamesAreRefused) {
+  int ticks = 0;  // outlives the ticker, whose memory goes at the end of the frame
   auto& object = engine().CreateGameObject("T");
   auto& ticker = object.AddComponent<Ticker>();
+  ticker.tally = &ticks;
   ticker.Invoke("Tick", 0.2f);
   ticker.Invoke("Missing", 0.2f);
   EXPECT_TRUE(log().Contains("Trying to Invoke method: Ticker.Missing couldn't be called."));
   Destroy(ticker);
   engine().RunFor(0.5);
-  EXPECT_EQ(ticker.ticks, 0);
+  EXPECT_EQ(ticks, 0);
+  EXPECT_EQ(object.GetComponent<Ticker>(), nullptr);
 }
 
 TEST_F(TimeTest, RandomDrawsStayInTheirRanges) {

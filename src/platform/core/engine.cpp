@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "platform/core/contained.h"
 #include "platform/core/copy_map.h"
 #include "platform/core/engine_internal.h"
 #include "platform/settings.h"
@@ -169,15 +170,22 @@ std::shared_ptr<GameObject> Engine::CloneTree(GameObject& source, bool isTemplat
 }
 
 GameObject& Engine::Instantiate(GameObject& original, Transform* parent) {
-  return *InstantiateTrees({&original}, parent, false).front();
+  return *InstantiateTrees({&original}, parent, false, nullptr).front();
+}
+
+GameObject& Engine::Instantiate(GameObject& original, const Vec3& position, const Quat& rotation,
+                                Transform* parent) {
+  const Placement placement{position, rotation};
+  return *InstantiateTrees({&original}, parent, false, &placement).front();
 }
 
 std::vector<GameObject*> Engine::InstantiateScene(const std::vector<GameObject*>& originals) {
-  return InstantiateTrees(originals, nullptr, true);
+  return InstantiateTrees(originals, nullptr, true, nullptr);
 }
 
 std::vector<GameObject*> Engine::InstantiateTrees(const std::vector<GameObject*>& originals,
-                                                  Transform* parent, bool keepNames) {
+                                                  Transform* parent, bool keepNames,
+                                                  const Placement* placement) {
   const bool isTemplate = parent ? parent->gameObject().isTemplate() : false;
   std::size_t expected = 0;
   for (GameObject* original : originals)
@@ -213,6 +221,11 @@ std::vector<GameObject*> Engine::InstantiateTrees(const std::vector<GameObject*>
     copy->transform_.MarkDirty();
     result.push_back(copy.get());
   }
+  // The copy has its world pose before any of its hooks runs.
+  if (placement) {
+    result.front()->transform_.SetPosition(placement->position);
+    result.front()->transform_.SetRotation(placement->rotation);
+  }
   // Active flags first, so that no hook sees a half-made copy.
   for (GameObject* object : objects) {
     Transform* p = object->transform_.parent_;
@@ -232,14 +245,6 @@ std::vector<GameObject*> Engine::InstantiateTrees(const std::vector<GameObject*>
   return result;
 }
 
-GameObject& Engine::Instantiate(GameObject& original, const Vec3& position, const Quat& rotation,
-                                Transform* parent) {
-  GameObject& copy = Instantiate(original, parent);
-  copy.transform().SetPosition(position);
-  copy.transform().SetRotation(rotation);
-  return copy;
-}
-
 void Engine::OnAttached(Component& component) {
   RegisterComponent(component);
   if (component.gameObject_->activeInHierarchy_) {
@@ -251,7 +256,7 @@ void Engine::OnAttached(Component& component) {
 void Engine::Awaken(Component& component) {
   if (component.awoken_) return;
   component.awoken_ = true;
-  if (!editMode()) component.Awake();
+  if (!editMode()) RunContained(component, "Awake", [&] { component.Awake(); });
 }
 
 void Engine::ActivateTree(GameObject& object) {
@@ -270,7 +275,7 @@ void Engine::NotifyEnabled(Component& component) {
   if (component.IsDestroyed()) return;
   component.enableNotified_ = true;
   if (editMode()) return;
-  component.OnEnable();
+  RunContained(component, "OnEnable", [&] { component.OnEnable(); });
   if (component.started_) return;
   if (component.HookMask() == 0) {
     component.started_ = true;  // nothing to start and nothing to update
@@ -282,7 +287,7 @@ void Engine::NotifyEnabled(Component& component) {
 void Engine::NotifyDisabled(Component& component) {
   if (!component.enableNotified_) return;
   component.enableNotified_ = false;
-  if (!editMode()) component.OnDisable();
+  if (!editMode()) RunContained(component, "OnDisable", [&] { component.OnDisable(); });
 }
 
 void Engine::DeactivateObject(GameObject& object) {
@@ -309,7 +314,8 @@ void Engine::DestroyTree(GameObject& object) {
 
 void Engine::DestroyComponentNow(Component& component) {
   NotifyDisabled(component);
-  if (component.awoken_ && !editMode()) component.OnDestroy();
+  if (component.awoken_ && !editMode())
+    RunContained(component, "OnDestroy", [&] { component.OnDestroy(); });
   component.MarkDestroyed();
   UnregisterComponent(component);
   StopAllRoutines(component);
@@ -345,7 +351,15 @@ void Engine::Destroy(GameObject& object, float delaySeconds) {
 }
 
 void Engine::DontDestroyOnLoad(GameObject& object) {
-  object.transform().root().gameObject().dontDestroyOnLoad_ = true;
+  // Marking the root instead would carry everything authored beside the object along.
+  if (object.transform().parent()) {
+    Log::Warning(
+        "DontDestroyOnLoad only works for root GameObjects or components on root "
+        "GameObjects; '" +
+        object.name + "' has a parent and is not kept");
+    return;
+  }
+  object.dontDestroyOnLoad_ = true;
 }
 
 void Engine::ReleasePending() {
@@ -465,11 +479,15 @@ void Engine::BuildPendingScene() {
 // ---- notices, random numbers, application -----------------------------------------
 
 void Engine::NotifyFocus(bool hasFocus) {
-  ForEachActiveComponent([&](Component& c) { c.OnApplicationFocus(hasFocus); });
+  ForEachActiveComponent([&](Component& c) {
+    RunContained(c, "OnApplicationFocus", [&] { c.OnApplicationFocus(hasFocus); });
+  });
 }
 
 void Engine::NotifyPause(bool paused) {
-  ForEachActiveComponent([&](Component& c) { c.OnApplicationPause(paused); });
+  ForEachActiveComponent([&](Component& c) {
+    RunContained(c, "OnApplicationPause", [&] { c.OnApplicationPause(paused); });
+  });
 }
 
 int Engine::RandomRange(int min, int max) {

@@ -2,12 +2,14 @@
 // updates, drawing, end-of-frame waits, deferred destruction and scene loads.
 #include <algorithm>
 
+#include "platform/core/contained.h"
 #include "platform/core/engine_internal.h"
 #include "platform/engine.h"
 
 namespace gp {
 
 void Engine::Step() {
+  stepping_ = true;
   if (pendingScene_) UnloadForPendingScene();
   BuildPendingScene();
 
@@ -34,6 +36,7 @@ void Engine::Step() {
   ReleasePending();
   UnloadForPendingScene();
   ++frameCount_;
+  stepping_ = false;
 }
 
 void Engine::RunFrames(int frames) {
@@ -87,7 +90,7 @@ void Engine::StartPending() {
     if (!component || component->started_) continue;
     if (!component->isActiveAndEnabled()) continue;  // starts when enabled again
     component->started_ = true;
-    component->Start();
+    RunContained(*component, "Start", [&] { component->Start(); });
   }
 }
 
@@ -99,9 +102,9 @@ void Engine::RunUpdates(std::uint32_t hook) {
     if (!component || !(hooks & hook) || !component->started_) continue;
     if (!component->isActiveAndEnabled()) continue;
     if (hook == kHookUpdate) {
-      component->Update();
+      RunContained(*component, "Update", [&] { component->Update(); });
     } else {
-      component->LateUpdate();
+      RunContained(*component, "LateUpdate", [&] { component->LateUpdate(); });
     }
   }
 }

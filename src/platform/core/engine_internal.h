@@ -13,6 +13,7 @@ struct Engine::RunningRoutine {
   std::shared_ptr<RoutineState> state;
   double due = 0;
   std::int64_t suspendedFrame = 0;
+  bool suspendedInFrame = false;  // false: suspended between frames, by code outside Step
   bool running = false;
 };
 

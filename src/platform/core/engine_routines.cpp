@@ -1,6 +1,7 @@
 // Stepped routines, asynchronous routines and delayed calls by operation name.
 #include <algorithm>
 
+#include "platform/core/contained.h"
 #include "platform/core/engine_internal.h"
 #include "platform/engine.h"
 
@@ -33,6 +34,14 @@ bool Engine::ResumeRoutine(RunningRoutine& routine) {
   routine.running = true;
   routine.handle.resume();
   routine.running = false;
+  if (const std::exception_ptr error = routine.handle.promise().error) {
+    const std::string step = routine.name.empty() ? "a routine" : "routine '" + routine.name + "'";
+    if (Component* owner = routine.owner.Raw()) {
+      LogEscapedException(OperationSite(*owner, step), error);
+    } else {
+      LogEscapedException(step, error);
+    }
+  }
   if (routine.handle.done() || routine.state->stopRequested) {
     routine.state->done = true;
     routine.handle.destroy();
@@ -41,6 +50,7 @@ bool Engine::ResumeRoutine(RunningRoutine& routine) {
   }
   const RoutineWait& wait = routine.handle.promise().wait;
   routine.suspendedFrame = frameCount_;
+  routine.suspendedInFrame = stepping_;
   if (wait.kind == RoutineWait::Kind::Seconds) routine.due = time_ + wait.seconds;
   return true;
 }
@@ -68,7 +78,9 @@ void Engine::TickRoutines(bool endOfFrame) {
         ready = !endOfFrame && frameCount_ > routine.suspendedFrame;
         break;
       case RoutineWait::Kind::Seconds:
-        ready = !endOfFrame && time_ + 1e-9 >= routine.due;
+        // Even a wait of 0 s resumes on a later frame than the one it began in.
+        ready = !endOfFrame && time_ + 1e-9 >= routine.due &&
+                (!routine.suspendedInFrame || frameCount_ > routine.suspendedFrame);
         break;
       case RoutineWait::Kind::Until:
         ready = !endOfFrame && (!wait.until || wait.until());
@@ -103,6 +115,10 @@ void Engine::StopAllRoutines(const Component& owner) {
 AsyncTask AsyncTask::promise_type::get_return_object() {
   Engine::Current().AddAsync(Handle::from_promise(*this));
   return AsyncTask(state);
+}
+
+void AsyncTask::promise_type::unhandled_exception() {
+  LogEscapedException("an asynchronous routine", std::current_exception());
 }
 
 std::suspend_always AsyncTask::promise_type::await_transform(Delay d) {
@@ -168,9 +184,11 @@ void Engine::TickScheduler() {
     } else {
       call.cancelled = true;
     }
-    OperationList operations;
-    owner->Operations(operations);
-    if (const auto* operation = operations.Find(call.operation)) (*operation)();
+    RunContained(*owner, "delayed call '" + call.operation + "'", [&] {
+      OperationList operations;
+      owner->Operations(operations);
+      if (const auto* operation = operations.Find(call.operation)) (*operation)();
+    });
   }
   calls_.erase(
       std::remove_if(calls_.begin(), calls_.end(), [](const auto& c) { return c->cancelled; }),

@@ -21,6 +21,9 @@ LogRegistry& Registry() {
 void Log::Info(std::string_view text) {
   Write(LogLevel::Info, text);
 }
+void Log::Warning(std::string_view text) {
+  Write(LogLevel::Warning, text);
+}
 void Log::Error(std::string_view text) {
   Write(LogLevel::Error, text);
 }
@@ -28,8 +31,10 @@ void Log::Error(std::string_view text) {
 void Log::Write(LogLevel level, std::string_view text) {
   auto& registry = Registry();
   if (registry.echo) {
-    std::fprintf(stderr, "%s%.*s\n", level == LogLevel::Error ? "error: " : "",
-                 static_cast<int>(text.size()), text.data());
+    const char* prefix = level == LogLevel::Error     ? "error: "
+                         : level == LogLevel::Warning ? "warning: "
+                                                      : "";
+    std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(text.size()), text.data());
   }
   for (LogCapture* capture : registry.captures) {
     capture->lines_.push_back({level, std::string(text)});

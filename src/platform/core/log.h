@@ -1,5 +1,5 @@
 #pragma once
-// The engine log: info and error lines go to stderr and to any capture that
+// The engine log: info, warning and error lines go to stderr and to any capture that
 // is listening (tests read the captured lines one by one).
 #include <string>
 #include <string_view>
@@ -7,7 +7,7 @@
 
 namespace gp {
 
-enum class LogLevel { Info, Error };
+enum class LogLevel { Info, Warning, Error };
 
 struct LogLine {
   LogLevel level;
@@ -17,6 +17,7 @@ struct LogLine {
 class Log {
  public:
   static void Info(std::string_view text);
+  static void Warning(std::string_view text);
   static void Error(std::string_view text);
   static void Write(LogLevel level, std::string_view text);
   // When false, lines are only captured, not printed (quiet tests and tools).

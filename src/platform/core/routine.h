@@ -11,6 +11,7 @@
 // An AsyncTask waits real-time milliseconds (co_await Delay(ms)), resumes on the
 // main thread and belongs to no object.
 #include <coroutine>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -52,6 +53,7 @@ class Routine {
  public:
   struct promise_type {
     RoutineWait wait;
+    std::exception_ptr error;
     std::shared_ptr<RoutineState> state = std::make_shared<RoutineState>();
 
     Routine get_return_object() {
@@ -63,7 +65,8 @@ class Routine {
       return {};
     }
     void return_void() {}
-    void unhandled_exception() { throw; }
+    // A step that throws ends the routine; the engine logs the exception.
+    void unhandled_exception() { error = std::current_exception(); }
 
     std::suspend_always await_transform(WaitForSeconds w) {
       wait = {RoutineWait::Kind::Seconds, w.seconds, {}};
@@ -153,7 +156,8 @@ class AsyncTask {
       return {};
     }
     void return_void() {}
-    void unhandled_exception() { throw; }
+    // A step that throws ends the routine, with one error line.
+    void unhandled_exception();
     std::suspend_always await_transform(Delay d);
   };
   using Handle = std::coroutine_handle<promise_type>;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/contained.h"
 #include "platform/physics/bullet/physics_world.h"
 
 namespace gp {
@@ -145,13 +146,13 @@ void PhysicsService::DispatchTriggers() {
         if (!c || !c->gameObject().activeInHierarchy()) continue;
         switch (event.kind) {
           case TriggerEvent::Kind::Enter:
-            c->OnTriggerEnter(about);
+            RunContained(*c, "OnTriggerEnter", [&] { c->OnTriggerEnter(about); });
             break;
           case TriggerEvent::Kind::Stay:
-            c->OnTriggerStay(about);
+            RunContained(*c, "OnTriggerStay", [&] { c->OnTriggerStay(about); });
             break;
           case TriggerEvent::Kind::Exit:
-            c->OnTriggerExit(about);
+            RunContained(*c, "OnTriggerExit", [&] { c->OnTriggerExit(about); });
             break;
         }
       }

@@ -1,8 +1,11 @@
 #include "platform/tween.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/core/contained.h"
 #include "platform/engine.h"
 
 namespace gp {
@@ -41,13 +44,13 @@ class TweenCore {
     for (;;) {
       const float t = duration <= 0 ? 1.0f : std::min(local / duration, 1.0f);
       ApplyAt(forward ? t : 1.0f - t);
-      if (onUpdate) onUpdate();
+      if (onUpdate) Call(onUpdate, "OnUpdate");
       if (!alive) return false;
       if (t < 1.0f) return true;
       ++completedLoops;
       if (loops >= 0 && completedLoops >= loops) {
         alive = false;
-        if (onComplete) onComplete();
+        if (onComplete) Call(onComplete, "OnComplete");
         return false;
       }
       NextLoop();
@@ -70,7 +73,19 @@ class TweenCore {
     }
     ApplyAt(loopType == LoopType::Yoyo && loops > 0 && loops % 2 == 0 ? 0.0f : 1.0f);
     alive = false;
-    if (onComplete) onComplete();
+    if (onComplete) Call(onComplete, "OnComplete");
+  }
+
+  // Where this tween runs, for error lines: "a tween on 'Cube'".
+  std::string Site(std::string_view what) const {
+    const std::string tween = std::string(what) + " of a tween";
+    if (const Object* object = target.Raw()) {
+      if (const auto* component = dynamic_cast<const Component*>(object))
+        return OperationSite(*component, tween);
+      if (const auto* gameObject = dynamic_cast<const GameObject*>(object))
+        return tween + " on '" + gameObject->name + "'";
+    }
+    return tween;
   }
 
  protected:
@@ -79,6 +94,11 @@ class TweenCore {
   virtual void Increment() = 0;
 
  private:
+  // A callback that throws ends that call only; the tween runs on.
+  void Call(const std::function<void()>& callback, std::string_view what) {
+    RunContainedAt([&] { return Site(what); }, callback);
+  }
+
   void NextLoop() {
     switch (loopType) {
       case LoopType::Restart:
@@ -150,7 +170,9 @@ class TweenService final : public EngineService {
     const std::size_t count = tweens_.size();
     for (std::size_t i = 0; i < count; ++i) {
       auto tween = tweens_[i];
-      tween->Advance(dt);
+      // A getter or setter that throws ends its tween.
+      if (!RunContainedAt([&] { return tween->Site("a step"); }, [&] { tween->Advance(dt); }))
+        tween->alive = false;
     }
     tweens_.erase(
         std::remove_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return !t->alive; }),

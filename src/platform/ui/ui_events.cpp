@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/contained.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 
@@ -124,14 +125,27 @@ void PersistentCall::Invoke(float eventValue, std::string_view source) const {
   Component* component = target.Get();
   if (!component) return;
   bool found = false;
+  const auto site = [&] {
+    return OperationSite(*component, operation) + " (called by " + std::string(source) + ")";
+  };
+  RunContainedAt(site, [&] { Run(*component, eventValue, found); });
+  if (!found) {
+    std::string line = std::string(source) + ": " + std::string(component->TypeName());
+    if (GameObject* object = component->gameObject_ptr()) line += " of '" + object->name + "'";
+    line += " has no operation '" + operation + "' taking " + ArgumentName(argument);
+    Log::Error(line);
+  }
+}
+
+void PersistentCall::Run(Component& component, float eventValue, bool& found) const {
   if (argument == CallArgument::None) {
     OperationList operations;
-    component->Operations(operations);
+    component.Operations(operations);
     if (const auto* op = operations.Find(operation)) {
       found = true;
       (*op)();
     }
-  } else if (auto* handlers = dynamic_cast<UiHandlers*>(component)) {
+  } else if (auto* handlers = dynamic_cast<UiHandlers*>(&component)) {
     UiOperationList operations;
     handlers->UiOperations(operations);
     switch (argument) {
@@ -164,12 +178,6 @@ void PersistentCall::Invoke(float eventValue, std::string_view source) const {
         break;
     }
   }
-  if (!found) {
-    std::string line = std::string(source) + ": " + std::string(component->TypeName());
-    if (GameObject* object = component->gameObject_ptr()) line += " of '" + object->name + "'";
-    line += " has no operation '" + operation + "' taking " + ArgumentName(argument);
-    Log::Error(line);
-  }
 }
 
 ListenerId UiEvent::AddListener(std::function<void()> listener) {
@@ -192,7 +200,8 @@ void UiEvent::Invoke(std::string_view source) const {
   for (const PersistentCall& call : calls)
     call.Invoke(0, source);
   for (const auto& entry : listeners) {
-    if (entry.second) entry.second();
+    if (!entry.second) continue;
+    RunContainedAt([&] { return "a listener of " + std::string(source); }, entry.second);
   }
 }
 
@@ -219,7 +228,9 @@ void UiValueEvent::Invoke(float value, std::string_view source) const {
   for (const PersistentCall& call : calls)
     call.Invoke(value, source);
   for (const auto& entry : listeners) {
-    if (entry.second) entry.second(value);
+    if (!entry.second) continue;
+    RunContainedAt([&] { return "a listener of " + std::string(source); },
+                   [&] { entry.second(value); });
   }
 }
 

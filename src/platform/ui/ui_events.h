@@ -79,7 +79,13 @@ struct PersistentCall {
   void Fields(FieldVisitor& v);
   // Runs the call. A call whose target is gone does nothing; a live target without
   // the operation logs an error naming `source` (the control).
+  // An operation that throws ends that call only, with one error line.
   void Invoke(float eventValue, std::string_view source) const;
+
+ private:
+  // Runs the operation; found tells whether it has one of that name and argument
+  // (set before the operation runs, so it holds even when the operation throws).
+  void Run(Component& component, float eventValue, bool& found) const;
 };
 
 using ListenerId = std::uint64_t;
