@@ -156,8 +156,9 @@ void CrossPromotionManager::RefreshCrossPromotionBannerAD() {
     banner.sprite = At(bannerSprites, _currentBannerADIndex, "banner");
     banner.gameObject().SetActive(true);
   } catch (const std::exception& e) {
-    // Run by the repeating call, which has no one to hand a failure to.
+    // The repeating call's runner ends this run with an error line of its own.
     LogException(e);
+    throw;
   }
 }
 

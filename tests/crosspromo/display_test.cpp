@@ -239,7 +239,9 @@ TEST_F(DisplayTest, MissingPiecesAreLoggedNotCrashed) {
   m.HideCrossPromotionBanner();
   EXPECT_TRUE(log().Contains("CrossPromotion: Exception : the banner is missing"));
   m.ShowCrossPromotionBannerAD();
-  RunSeconds(0.5);  // the refresh logs and the frame goes on
+  RunSeconds(0.5);  // the refresh logs, reports the failure to its runner, and frames go on
+  EXPECT_EQ(log().Count("CrossPromotion: Exception : the banner is missing"), 2u);
+  EXPECT_EQ(LinesStartingWith("Exception in "), 1u);
   m.bannerStoreID.clear();
   m.OnCrossPromotionBannerClicked();
   EXPECT_TRUE(
