@@ -1,5 +1,10 @@
 #include "capture/gallery_controller.h"
 
+#include <algorithm>
+#include <deque>
+#include <future>
+#include <thread>
+
 #include "audio/sound_manager.h"
 #include "capture/photograph.h"
 #include "capture/thumbnail.h"
@@ -22,6 +27,56 @@ std::filesystem::path InFolder(const std::string& fileName) {
 
 void PlayCaptureSound() {
   if (SoundManager* sound = SoundManager::instance.Get()) sound->PlaySingle(sound->Capture);
+}
+
+// Files decoded ahead of the listing, on other threads: decoding is most of a start's
+// time, and the frames are still added in order on the main thread.
+constexpr unsigned kDecodersAhead = 4;
+
+// What reading one file gave; no logging, so that it can run on any thread.
+struct LoadedPicture {
+  bool pathEmpty = false;
+  bool missing = false;
+  std::string error;
+  std::shared_ptr<Texture> texture;
+  int factor = 1;  // the texture is the picture reduced by this (1: the picture itself)
+};
+
+LoadedPicture ReadPicture(const std::string& path, bool reduce) {
+  LoadedPicture loaded;
+  if (path.empty()) {
+    loaded.pathEmpty = true;
+    return loaded;
+  }
+  if (!FileExists(path)) {
+    loaded.missing = true;
+    return loaded;
+  }
+  PngDecodeResult decoded = LoadPngFile(path, kGalleryLimits);
+  if (!decoded.Ok()) {
+    loaded.error = std::move(decoded.error);
+    return loaded;
+  }
+  loaded.texture = std::move(decoded.texture);
+  if (reduce) {
+    loaded.factor = ThumbnailFactor(loaded.texture->Width(), loaded.texture->Height());
+    loaded.texture = Reduce(loaded.texture, loaded.factor);
+  }
+  return loaded;
+}
+
+// The log lines of a load; the texture, or none.
+std::shared_ptr<Texture> Report(const std::string& path, LoadedPicture& loaded) {
+  if (loaded.pathEmpty) {
+    Log::Error("Texture path is null or empty");
+  } else if (loaded.missing) {
+    Log::Error("File not found: " + path);
+  } else if (!loaded.texture) {
+    Log::Error("Not a picture, left out of the gallery: " + loaded.error);
+  } else {
+    Log::Info("success");
+  }
+  return loaded.texture;
 }
 
 // Child 0 of child 0 of the frame, if it exists.
@@ -65,10 +120,26 @@ void GalleryController::GetAllImages() {
     Log::Error(e.what());
     return;
   }
-  for (const std::filesystem::path& file : files) {
-    const std::string name = file.filename().string();
-    UpdateGallery(InFolder(name).string());
-    Log::Info(name);
+  std::vector<std::string> paths;
+  for (const std::filesystem::path& file : files)
+    paths.push_back(InFolder(file.filename().string()).string());
+  const std::size_t ahead =
+      std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kDecodersAhead);
+  std::deque<std::future<LoadedPicture>> decoding;
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    for (; next < paths.size() && next < i + ahead; ++next) {
+      const std::string& path = paths[next];
+      try {
+        decoding.push_back(std::async(std::launch::async, ReadPicture, path, true));
+      } catch (const std::system_error&) {  // no thread to be had: decode here
+        decoding.push_back(std::async(std::launch::deferred, ReadPicture, path, true));
+      }
+    }
+    LoadedPicture loaded = decoding.front().get();
+    decoding.pop_front();
+    if (Report(paths[i], loaded)) AddFrame(paths[i], ReducedSprite(loaded.texture, loaded.factor));
+    Log::Info(files[i].filename().string());
   }
   GameObject* holder = frameHolder.Get();
   if (holder && holder->transform().childCount() > 0) {
@@ -79,7 +150,11 @@ void GalleryController::GetAllImages() {
 void GalleryController::UpdateGallery(const std::string& path) {
   // The picture is loaded first, so that a file that is no picture leaves no empty frame.
   std::shared_ptr<Texture> texture = LoadTextureFromPath(path);
-  if (!texture) return;
+  // A reduced copy, shown at the picture's own native size.
+  if (texture) AddFrame(path, ThumbnailSprite(texture));
+}
+
+void GalleryController::AddFrame(const std::string& path, std::shared_ptr<Sprite> picture) {
   GameObject* original = frame.Get();
   GameObject* holder = frameHolder.Get();
   if (!original || !holder) {
@@ -90,8 +165,7 @@ void GalleryController::UpdateGallery(const std::string& path) {
   GameObject* pictureHolder = PictureHolder(copy);
   Image* image = pictureHolder ? pictureHolder->GetComponent<Image>() : nullptr;
   if (image) {
-    // A reduced copy, shown at the picture's own native size.
-    image->sprite = ThumbnailSprite(texture);
+    image->sprite = std::move(picture);
     image->SetNativeSize();
   }
   // A gallery that was empty shows its first picture instead of the empty text.
@@ -99,21 +173,8 @@ void GalleryController::UpdateGallery(const std::string& path) {
 }
 
 std::shared_ptr<Texture> GalleryController::LoadTextureFromPath(const std::string& path) {
-  if (path.empty()) {
-    Log::Error("Texture path is null or empty");
-    return nullptr;
-  }
-  if (!FileExists(path)) {
-    Log::Error("File not found: " + path);
-    return nullptr;
-  }
-  PngDecodeResult loaded = LoadPngFile(path, kGalleryLimits);
-  if (!loaded.Ok()) {
-    Log::Error("Not a picture, left out of the gallery: " + loaded.error);
-    return nullptr;
-  }
-  Log::Info("success");
-  return std::move(loaded.texture);
+  LoadedPicture loaded = ReadPicture(path, false);
+  return Report(path, loaded);
 }
 
 void GalleryController::TakeScreenShot() {

@@ -34,7 +34,8 @@ class GalleryController : public Component {
   void Awake() override;
   void Start() override;
 
-  // Lists the gallery folder (created when missing) and adds a frame per picture.
+  // Lists the gallery folder (created when missing) and adds a frame per picture, in
+  // the listing's order; the files are decoded a few ahead on other threads.
   void GetAllImages();
   // Adds a frame showing the picture of the file, at the picture's native size; the
   // frame keeps a copy reduced to at most 512 pixels a side (thumbnail.h). A file that
@@ -51,6 +52,10 @@ class GalleryController : public Component {
 
   // "<persistent data folder>/Faces".
   static std::filesystem::path Folder();
+
+ private:
+  // A frame copied under the holder with this picture at child 0 of child 0.
+  void AddFrame(const std::string& path, std::shared_ptr<Sprite> picture);
 };
 
 }  // namespace gp

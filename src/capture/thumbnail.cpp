@@ -27,11 +27,15 @@ std::shared_ptr<Texture> Reduce(const std::shared_ptr<Texture>& picture, int fac
     for (int r = 0; r < rows; ++r) {
       const std::uint8_t* row =
           source.data() + sourceStride * static_cast<std::size_t>(y * factor + r);
-      for (int x = 0; x < width; ++x) {
-        const std::uint8_t* p = row + static_cast<std::size_t>(x) * factor * 4;
-        std::uint32_t* sum = &sums[static_cast<std::size_t>(x) * 4];
-        for (int c = 0; c < factor * 4; ++c)
-          sum[c % 4] += p[c];
+      const std::uint8_t* p = row;
+      std::uint32_t* sum = sums.data();
+      for (int x = 0; x < width; ++x, sum += 4) {
+        for (int k = 0; k < factor; ++k, p += 4) {
+          sum[0] += p[0];
+          sum[1] += p[1];
+          sum[2] += p[2];
+          sum[3] += p[3];
+        }
       }
     }
     const std::uint32_t count = static_cast<std::uint32_t>(rows * factor);
@@ -47,8 +51,12 @@ std::shared_ptr<Texture> Reduce(const std::shared_ptr<Texture>& picture, int fac
 
 std::shared_ptr<Sprite> ThumbnailSprite(const std::shared_ptr<Texture>& picture) {
   const int factor = picture ? ThumbnailFactor(picture->Width(), picture->Height()) : 1;
-  std::shared_ptr<Sprite> sprite = WholeSprite(Reduce(picture, factor));
-  sprite->pixelsPerUnit = 100.0f / static_cast<float>(factor);
+  return ReducedSprite(Reduce(picture, factor), factor);
+}
+
+std::shared_ptr<Sprite> ReducedSprite(std::shared_ptr<Texture> reduced, int factor) {
+  std::shared_ptr<Sprite> sprite = WholeSprite(std::move(reduced));
+  sprite->pixelsPerUnit = 100.0f / static_cast<float>(factor < 1 ? 1 : factor);
   return sprite;
 }
 

@@ -21,5 +21,7 @@ std::shared_ptr<Texture> Reduce(const std::shared_ptr<Texture>& picture, int fac
 // A sprite of the whole reduced picture that shows at the original's native size
 // (100 / factor pixels per unit), pivot at its centre.
 std::shared_ptr<Sprite> ThumbnailSprite(const std::shared_ptr<Texture>& picture);
+// The same for a picture already reduced by `factor`.
+std::shared_ptr<Sprite> ReducedSprite(std::shared_ptr<Texture> reduced, int factor);
 
 }  // namespace gp
