@@ -3,6 +3,7 @@
 // operations that prepare a board from its picture in the content tools, and the
 // board start at run time (stick 0 and the ad interval).
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "painting/blocks_data.h"
@@ -62,6 +63,12 @@ class ImageManager : public Component {
   void ReferencePass(Variant variant);
   bool SetUpBlock(GameObject& cube);
 };
+
+// Why merging `groups` into group `parent` of a board of `count` groups cannot be done,
+// or "" when it can: the groups must be distinct, in ascending order, in range and other
+// than the parent. An empty list can be merged (it changes nothing).
+std::string ShadeMergeProblem(std::int32_t parent, const std::vector<std::int32_t>& groups,
+                              std::size_t count);
 
 // The gems placed between two in-game ad offers for a board of `cubes` cubes: 30 % of
 // the count in 32-bit float arithmetic, rounded to the nearest integer, ties to even.

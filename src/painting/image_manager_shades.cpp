@@ -17,20 +17,33 @@ PerBlockData* RecordOf(const Ref<GameObject>& block, const char* operation) {
 
 }  // namespace
 
+std::string ShadeMergeProblem(std::int32_t parent, const std::vector<std::int32_t>& groups,
+                              std::size_t count) {
+  const std::string range = count == 0 ? std::string("the board has no groups")
+                                       : "the board has " + std::to_string(count) +
+                                             " groups, 0 to " + std::to_string(count - 1);
+  if (parent < 0 || static_cast<std::size_t>(parent) >= count)
+    return "parent group " + std::to_string(parent) + " is out of range (" + range + ")";
+  for (std::size_t k = 0; k < groups.size(); ++k) {
+    const std::int32_t g = groups[k];
+    if (g < 0 || static_cast<std::size_t>(g) >= count)
+      return "group " + std::to_string(g) + " is out of range (" + range + ")";
+    if (g == parent) return "group " + std::to_string(g) + " is the parent group itself";
+    if (k > 0 && g == groups[k - 1]) return "group " + std::to_string(g) + " is listed twice";
+    if (k > 0 && g < groups[k - 1])
+      return "the groups must be listed in ascending order (" + std::to_string(g) +
+             " comes after " + std::to_string(groups[k - 1]) + ")";
+  }
+  return {};
+}
+
 void ImageManager::CombineObjeForDiffernetShades() {
-  // Every index must name a group as the list stands when it is used; otherwise the
-  // board is left as it was.
-  const auto count = static_cast<std::int32_t>(blockData.size());
-  bool valid = ParentColor >= 0 && ParentColor < count;
-  for (std::int32_t g : ColorsSameAsParent)
-    valid = valid && g >= 0 && g < count;
-  std::int32_t remaining = count;
-  for (auto it = ColorsSameAsParent.rbegin(); valid && it != ColorsSameAsParent.rend(); ++it)
-    valid = *it < remaining--;
-  if (!valid) {
-    Log::Error("CombineObjeForDiffernetShades: ParentColor " + std::to_string(ParentColor) +
-               " or an entry of ColorsSameAsParent names no group of the " + std::to_string(count) +
-               " groups; nothing was merged");
+  // Removing the listed groups from the last to the first removes exactly them only when
+  // they are distinct and ascending; any other list would scatter the blocks.
+  if (const std::string problem =
+          ShadeMergeProblem(ParentColor, ColorsSameAsParent, blockData.size());
+      !problem.empty()) {
+    Log::Error("CombineObjeForDiffernetShades: " + problem + "; nothing was merged");
     return;
   }
   for (std::int32_t g : ColorsSameAsParent) {

@@ -74,8 +74,12 @@ TEST_F(ShadeMergingTest, IndexesThatNameNoGroupLeaveTheBoardAsItWas) {
     int parent;
     std::vector<std::int32_t> groups;
   };
-  // Out of range at once, or once the earlier removals have shortened the list.
-  const Case cases[] = {{9, {1}}, {-1, {1}}, {1, {9}}, {1, {-2}}, {0, {8, 8}}, {0, {8, 7, 8}}};
+  // Out of range at once, or once the earlier removals have shortened the list; not in
+  // ascending order; listed twice; the parent among the merged groups. The board tool
+  // refuses the same lists.
+  const Case cases[] = {{9, {1}},    {-1, {1}},      {1, {9}},      {1, {-2}},
+                        {0, {8, 8}}, {0, {8, 7, 8}}, {2, {7, 4}},   {2, {4, 4}},
+                        {2, {2, 5}}, {4, {2, 4}},    {0, {1, 3, 2}}};
   ImageManager& board = NineGroupBoard();
   const auto before = board.blockData;
   for (const Case& c : cases) {
@@ -83,8 +87,10 @@ TEST_F(ShadeMergingTest, IndexesThatNameNoGroupLeaveTheBoardAsItWas) {
     board.ColorsSameAsParent = c.groups;
     log().Clear();
     board.CombineObjeForDiffernetShades();
-    ASSERT_EQ(log().Lines().size(), 1u);
+    ASSERT_EQ(log().Lines().size(), 1u) << c.parent;
     EXPECT_EQ(log().Lines()[0].level, LogLevel::Error);
+    EXPECT_TRUE(log().Lines()[0].text.starts_with("CombineObjeForDiffernetShades: "));
+    EXPECT_TRUE(log().Lines()[0].text.ends_with("; nothing was merged"));
     ASSERT_EQ(board.blockData.size(), before.size());
     for (std::size_t g = 0; g < before.size(); ++g)
       EXPECT_EQ(board.blockData[g].Block, before[g].Block);

@@ -54,23 +54,9 @@ std::string JsonString(const std::string& text) {
 
 // Why a merge request cannot be carried out on a board of `count` groups, or "".
 std::string MergeProblem(int parent, const std::vector<int>& groups, std::size_t count) {
-  const std::string range = count == 0 ? std::string("the board has no groups")
-                                       : "the board has " + std::to_string(count) +
-                                             " groups, 0 to " + std::to_string(count - 1);
-  if (parent < 0 || static_cast<std::size_t>(parent) >= count)
-    return "parent group " + std::to_string(parent) + " is out of range (" + range + ")";
-  if (groups.empty()) return "no groups to merge were given";
-  for (std::size_t k = 0; k < groups.size(); ++k) {
-    const int g = groups[k];
-    if (g < 0 || static_cast<std::size_t>(g) >= count)
-      return "group " + std::to_string(g) + " is out of range (" + range + ")";
-    if (g == parent) return "group " + std::to_string(g) + " is the parent group itself";
-    if (k > 0 && g == groups[k - 1]) return "group " + std::to_string(g) + " is listed twice";
-    if (k > 0 && g < groups[k - 1])
-      return "the groups must be listed in ascending order (" + std::to_string(g) +
-             " comes after " + std::to_string(groups[k - 1]) + ")";
-  }
-  return {};
+  if (parent >= 0 && static_cast<std::size_t>(parent) < count && groups.empty())
+    return "no groups to merge were given";
+  return ShadeMergeProblem(parent, groups, count);
 }
 
 }  // namespace
