@@ -3,6 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <functional>
 #include <limits>
 #include <string>
@@ -123,10 +126,42 @@ TEST_F(Settings, InterruptedSaveLeavesTheOldValues) {
   EXPECT_EQ(restarted.GetInt("Mobile"), 2);
 }
 
-class CorruptSettings : public Settings, public ::testing::WithParamInterface<std::string> {};
+class BadValues : public Settings, public ::testing::WithParamInterface<std::string> {};
 
-TEST_P(CorruptSettings, ReadEmptyWithOneErrorAndStayUntilTheNextSet) {
+// One value that is not a 32-bit integer: it is dropped with one error line naming the
+// file and the key, and every other key is kept, in memory and through the next save.
+TEST_P(BadValues, DropOnlyTheBadKey) {
+  WriteFileText(file_, "{\"Level\": 37, \"a\": " + GetParam() + ", \"Sound\": 1}");
+  {
+    LogCapture log;
+    SettingsStore store(file_);
+    EXPECT_EQ(store.GetInt("Level"), 37);
+    EXPECT_EQ(store.GetInt("Sound"), 1);
+    EXPECT_FALSE(store.HasKey("a"));
+    ASSERT_EQ(log.Lines().size(), 1U);
+    EXPECT_EQ(ErrorLines(log), 1U);
+    EXPECT_TRUE(ErrorNames(log, file_));
+    EXPECT_NE(log.Lines()[0].text.find("\"a\""), std::string::npos);
+    store.SetInt("Mobile", 2);
+  }
+  LogCapture log;
+  SettingsStore store(file_);
+  EXPECT_TRUE(log.Lines().empty());
+  EXPECT_EQ(nlohmann::json::parse(*ReadFileText(file_)),
+            nlohmann::json::parse(R"({"Level": 37, "Sound": 1, "Mobile": 2})"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, BadValues,
+                         ::testing::Values("\"1\"", "1.5", "true", "null", "{}", "[1]",
+                                           "2147483648", "-2147483649", "4294967296", "1e3"));
+
+class UnparsableSettings : public Settings, public ::testing::WithParamInterface<std::string> {};
+
+// A file that does not parse reads as empty with one error line and stays untouched
+// until the first save, which sets it aside as "<file>.corrupt" before replacing it.
+TEST_P(UnparsableSettings, ReadEmptyAndAreSetAsideBeforeTheFirstSave) {
   const std::string corrupt = GetParam();
+  const auto aside = dir_ / "settings.json.corrupt";
   WriteFileText(file_, corrupt);
   {
     LogCapture log;
@@ -138,13 +173,16 @@ TEST_P(CorruptSettings, ReadEmptyWithOneErrorAndStayUntilTheNextSet) {
     EXPECT_TRUE(ErrorNames(log, file_));
     store.DeleteKey("a");  // nothing to delete: nothing is written
     EXPECT_EQ(ReadFileText(file_), corrupt);
+    EXPECT_FALSE(FileExists(aside));
   }
   {
     LogCapture log;
     SettingsStore store(file_);  // still corrupt on a second start
     EXPECT_EQ(ErrorLines(log), 1U);
-    EXPECT_EQ(ReadFileText(file_), corrupt);
     store.SetInt("b", 8);
+    EXPECT_EQ(ReadFileText(aside), corrupt);
+    EXPECT_TRUE(log.Contains("Settings file '" + file_.string() + "' was corrupt; it is kept as '" +
+                             aside.string() + "'"));
   }
   LogCapture log;
   SettingsStore store(file_);
@@ -153,12 +191,145 @@ TEST_P(CorruptSettings, ReadEmptyWithOneErrorAndStayUntilTheNextSet) {
   EXPECT_FALSE(store.HasKey("a"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, CorruptSettings,
-    ::testing::Values("", "not json", std::string("\xff\xfe\x00\x01garbage", 11), "{\"a\":1",
-                      "[1,2]", "7", "{\"a\":\"1\"}", "{\"a\":1.5}", "{\"a\":true}", "{\"a\":null}",
-                      "{\"a\":{}}", "{\"a\":[1]}", "{\"a\":2147483648}", "{\"a\":-2147483649}",
-                      "{\"a\":1,\"b\":4294967296}", "{\"bad\xc3\x28\":1}"));
+INSTANTIATE_TEST_SUITE_P(Files, UnparsableSettings,
+                         ::testing::Values("", "not json",
+                                           std::string("\xff\xfe\x00\x01garbage", 11), "{\"a\":1",
+                                           "[1,2]", "7", "{\"bad\xc3\x28\":1}"));
+
+TEST_F(Settings, AnEarlierCorruptCopyIsNeverOverwritten) {
+  const auto aside = dir_ / "settings.json.corrupt";
+  const auto second = dir_ / "settings.json.corrupt.1";
+  WriteFileText(aside, "first");
+  WriteFileText(file_, "second");
+  SettingsStore store(file_);
+  store.SetInt("Level", 1);
+  EXPECT_EQ(ReadFileText(aside), "first");
+  EXPECT_EQ(ReadFileText(second), "second");
+  EXPECT_EQ(SettingsStore(file_).GetInt("Level"), 1);
+}
+
+TEST_F(Settings, AFileTooLargeToHoldSettingsIsSetAside) {
+  WriteFileText(file_, "{\"Level\": 3" + std::string(SettingsStore::kMaxFileBytes, ' ') + "}");
+  LogCapture log;
+  SettingsStore store(file_);
+  EXPECT_FALSE(store.HasKey("Level"));
+  EXPECT_EQ(ErrorLines(log), 1U);
+  store.SetInt("Level", 4);
+  EXPECT_TRUE(FileExists(dir_ / "settings.json.corrupt"));
+  EXPECT_EQ(SettingsStore(file_).GetInt("Level"), 4);
+}
+
+// A file of many keys, as a player's store may hold.
+void WriteManyKeys(const std::filesystem::path& file, int count) {
+  nlohmann::json document = nlohmann::json::object();
+  for (int k = 0; k < count; ++k)
+    document["key" + std::to_string(k)] = k;
+  document["Level"] = 37;
+  WriteFileText(file, document.dump());
+}
+
+// Reads through the real reader, but fails with `error` the first `failures` times.
+SettingsStore::Reader FailingReader(int error, int failures, int* reads) {
+  return [=](const std::filesystem::path& file) mutable {
+    ++*reads;
+    if (failures-- > 0)
+      return SettingsFileRead{SettingsFileRead::Outcome::Failed, {}, std::strerror(error)};
+    return SettingsStore::ReadFile(file);
+  };
+}
+
+class ReadErrors : public Settings, public ::testing::WithParamInterface<int> {};
+
+// A read error while the store loads never leads to a save over the file: the change
+// stays in memory with one error line, and the file keeps every key.
+TEST_P(ReadErrors, NeverLeadToASaveOverTheUnreadFile) {
+  WriteManyKeys(file_, 400);
+  const auto before = ReadFileText(file_);
+  int reads = 0;
+  LogCapture log;
+  SettingsStore store(file_, FailingReader(GetParam(), 1000, &reads));
+  ASSERT_EQ(ErrorLines(log), 1U);
+  EXPECT_TRUE(ErrorNames(log, file_));
+  EXPECT_NE(log.Lines()[0].text.find(std::strerror(GetParam())), std::string::npos);
+  EXPECT_EQ(store.GetInt("Level"), 0);
+  log.Clear();
+  store.SetInt("Level", 1);
+  store.DeleteAll();
+  EXPECT_EQ(ErrorLines(log), 2U);  // one per change that could not be saved
+  EXPECT_EQ(ReadFileText(file_), before);
+  EXPECT_FALSE(FileExists(AtomicWriteTempPath(file_)));
+  EXPECT_GT(reads, 3);  // every read and save tried the file again
+}
+
+// Once the file reads again, the changes made meanwhile are laid over its values.
+TEST_P(ReadErrors, ChangesMadeMeanwhileAreLaidOverTheFileOnceItReads) {
+  WriteManyKeys(file_, 400);
+  int reads = 0;
+  SettingsStore store(file_, FailingReader(GetParam(), 2, &reads));  // the load and one retry
+  EXPECT_FALSE(store.HasKey("Level"));                               // the first retry fails too
+  store.SetInt("Mobile", 3);  // the second retry reads the file
+  store.DeleteKey("key7");
+  SettingsStore restarted(file_);
+  EXPECT_EQ(restarted.GetInt("Level"), 37);
+  EXPECT_EQ(restarted.GetInt("Mobile"), 3);
+  EXPECT_EQ(restarted.GetInt("key399"), 399);
+  EXPECT_FALSE(restarted.HasKey("key7"));
+  EXPECT_EQ(store.GetInt("key398"), 398);
+}
+
+// Deletions asked while the file could not be read reach the file once it reads.
+TEST_P(ReadErrors, DeletionsMadeMeanwhileReachTheFile) {
+  WriteManyKeys(file_, 3);
+  {
+    int reads = 0;
+    SettingsStore store(file_, FailingReader(GetParam(), 2, &reads));
+    store.DeleteKey("key1");  // its first retry fails, its save reads the file
+    store.SetInt("key2", 20);
+  }
+  SettingsStore restarted(file_);
+  EXPECT_FALSE(restarted.HasKey("key1"));
+  EXPECT_EQ(restarted.GetInt("key0"), 0);
+  EXPECT_TRUE(restarted.HasKey("key0"));
+  EXPECT_EQ(restarted.GetInt("key2"), 20);
+  EXPECT_EQ(restarted.GetInt("Level"), 37);
+  {
+    int reads = 0;
+    SettingsStore store(file_, FailingReader(GetParam(), 2, &reads));
+    store.DeleteAll();
+    store.SetInt("Sound", 1);
+  }
+  EXPECT_EQ(nlohmann::json::parse(*ReadFileText(file_)), nlohmann::json::parse(R"({"Sound": 1})"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Errors, ReadErrors, ::testing::Values(EIO, EMFILE, EACCES, ENOMEM));
+
+// Without injection: a file without read permission, as a user (not as root).
+TEST_F(Settings, AFileWithoutReadPermissionIsNotSavedOver) {
+  WriteManyKeys(file_, 10);
+  ASSERT_EQ(::chmod(file_.c_str(), 0200), 0);
+  if (::geteuid() == 0 || ::access(file_.c_str(), R_OK) == 0) {
+    GTEST_SKIP() << "running as root: the file is readable all the same";
+  }
+  {
+    SettingsStore store(file_);
+    store.SetInt("Level", 1);
+  }
+  ASSERT_EQ(::chmod(file_.c_str(), 0600), 0);
+  EXPECT_EQ(SettingsStore(file_).GetInt("key9"), 9);
+}
+
+// A pipe where the file should be: the store does not wait for a writer, reads as empty
+// and never replaces the pipe.
+TEST_F(Settings, APipeIsNeitherWaitedOnNorReplaced) {
+  ASSERT_EQ(::mkfifo(file_.c_str(), 0600), 0);
+  LogCapture log;
+  SettingsStore store(file_);
+  EXPECT_FALSE(store.HasKey("Level"));
+  EXPECT_EQ(ErrorLines(log), 1U);
+  store.SetInt("Level", 2);
+  EXPECT_EQ(store.GetInt("Level"), 2);
+  EXPECT_EQ(std::filesystem::status(file_).type(), std::filesystem::file_type::fifo);
+}
 
 TEST_F(Settings, UnreadableFileReadsEmptyWithOneError) {
   std::filesystem::create_directory(file_);  // a folder where the file should be
