@@ -35,6 +35,17 @@ TEST(GameCommandLineTest, HelpListsEveryOption) {
   }
 }
 
+TEST(GameCommandLineTest, VersionPrintsTheNameAndVersionFirst) {
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(RunGame({"gempaint", "--version"}), 0);
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out.substr(0, out.find('\n')), "gempaint " + app::Version());
+  EXPECT_TRUE(out.starts_with("gempaint 0."));
+  ::testing::internal::CaptureStdout();
+  RunGame({"gempaint", "--help"});
+  EXPECT_NE(::testing::internal::GetCapturedStdout().find("--version"), std::string::npos);
+}
+
 TEST(GameCommandLineTest, OptionValuesInBothForms) {
   std::vector<std::string> args = {"x", "--frames=5", "--seed", "9", "file"};
   std::vector<char*> argv;

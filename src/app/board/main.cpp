@@ -86,6 +86,8 @@ void PrintToolHelp(std::ostream& out) {
     out << "  " << name << std::string(name.size() < 16 ? 16 - name.size() : 1, ' ')
         << command.summary << "\n";
   }
+  out << "\n  --help          show this help and exit\n"
+         "  --version       print the name and version and exit\n";
   out << "\nExit codes: 0 done, 1 bad input (nothing written), 2 bad command line.\n";
 }
 
@@ -127,6 +129,10 @@ int Run(int argc, char** argv) {
   const std::string name = argv[1];
   if (name == "--help" || name == "-h" || name == "help") {
     PrintToolHelp(std::cout);
+    return 0;
+  }
+  if (name == "--version") {
+    std::cout << gp::app::VersionText("gempaint-board");
     return 0;
   }
   auto found = Commands().find(name);

@@ -68,4 +68,12 @@ std::string FormatHelp(const std::string& usage, const std::vector<OptionSpec>& 
   return out.str();
 }
 
+std::string Version() {
+  return GEMPAINT_VERSION;
+}
+
+std::string VersionText(const std::string& program) {
+  return program + " " + Version() + "\n";
+}
+
 }  // namespace gp::app

@@ -26,4 +26,9 @@ struct ParsedOptions {
 ParsedOptions ParseOptions(int argc, char** argv, int first, const std::vector<OptionSpec>& specs);
 std::string FormatHelp(const std::string& usage, const std::vector<OptionSpec>& specs);
 
+// The project's version ("0.1.0").
+std::string Version();
+// What --version prints, in the GNU form: "<program> <version>" on the first line.
+std::string VersionText(const std::string& program);
+
 }  // namespace gp::app

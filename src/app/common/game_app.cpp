@@ -62,6 +62,7 @@ bool ShowChosenBoard(Engine& engine, const GameOptions& options, BoardView& view
 const std::vector<OptionSpec>& GameOptionSpecs() {
   static const std::vector<OptionSpec> specs = {
       {"--help", "", "show this help and exit"},
+      {"--version", "", "print the name and version and exit"},
       {"--headless", "", "run without a window (the default when there is no display)"},
       {"--frames", "N", "headless: number of frames to run (default 600)"},
       {"--screenshot", "PATH", "headless: write the last frame to PATH as a PNG picture"},
@@ -205,6 +206,10 @@ int RunGameMain(int argc, char** argv) {
   }
   if (parsed.Has("--help")) {
     std::cout << FormatHelp("gempaint [options]", specs);
+    return 0;
+  }
+  if (parsed.Has("--version")) {
+    std::cout << VersionText("gempaint");
     return 0;
   }
   GameOptions options;
