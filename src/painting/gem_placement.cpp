@@ -2,7 +2,12 @@
 
 #include <string>
 
+#include <exception>
+#include <stdexcept>
+
+#include "ads/ads_manager.h"
 #include "flow/player_controller.h"
+#include "flow/ui_manager.h"
 #include "painting/game_controller.h"
 #include "painting/image_manager.h"
 #include "platform/physics.h"
@@ -66,6 +71,21 @@ void CountAdInterval() {
   ++player->TotalGemsPlaced;
   if (player->TotalGemsPlaced != player->TotalGems) return;
   player->TotalGemsPlaced = 0;
+  OfferInGameAd();
+}
+
+void OfferInGameAd() {
+  try {
+    AdsManager* ads = AdsManager::Instance.Get();
+    if (!ads) throw std::runtime_error("there is no ads manager");
+    if (!ads->CheckInterstitialIsAvailable()) return;
+    UIManager* ui = UIManager::Instance.Get();
+    GameObject* countdown = ui ? ui->InGameAdLoader.Get() : nullptr;
+    if (!countdown) throw std::runtime_error("the screen flow has no in-game ad countdown");
+    countdown->SetActive(true);
+  } catch (const std::exception& error) {
+    Log::Info(std::string("Exception : ") + error.what());
+  }
 }
 
 }  // namespace gp

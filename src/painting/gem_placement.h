@@ -26,4 +26,9 @@ void PlayFirstChildAnimation(GameObject& object);
 // in-game countdown is shown when an interstitial is available.
 void CountAdInterval();
 
+// Shows the in-game countdown before an interstitial when the ads manager has one
+// available; an error on the way is logged as "Exception : <message>" and the placement
+// goes on.
+void OfferInGameAd();
+
 }  // namespace gp

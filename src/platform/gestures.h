@@ -25,6 +25,9 @@ class DragToMove : public Component {
   // The plane the object moves on passes through the object; this is its normal
   // (world space). Zero: the plane faces the camera.
   Vec3 planeNormal{0, 0, 0};
+  // The world axes the object moves along: 1 follows the finger, 0 holds (a stick whose
+  // height and depth another component pins moves along x alone).
+  Vec3 axes{1, 1, 1};
   bool ignoreStartedOverUi = true;
   void Fields(FieldVisitor& v) override;
   void EnsureServices(Engine& engine) override;

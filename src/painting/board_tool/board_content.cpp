@@ -119,7 +119,11 @@ GameObject& BuildStick(Engine& engine, bool triple) {
   GameObject& handle = root.CreateChild("Body");
   handle.transform().SetLocalPose(Vec3(0, 0.4f, 0.4f), Quat(1, 0, 0, 0), Vec3(0.2f, 2.4f, 0.2f));
   AddMesh(handle, "Cube", material);
-  root.AddComponent<DragToMove>().SetEnabled(false);
+  // The drag moves the stick along x; the pen driver pins its height and depth to the
+  // surface under the finger.
+  auto& drag = root.AddComponent<DragToMove>();
+  drag.axes = Vec3(1, 0, 0);
+  drag.SetEnabled(false);
   if (triple) {
     GameObject& bar = root.CreateChild("Bar");
     bar.transform().SetLocalPose(Vec3(0, -0.8f, 0.4f), Quat(1, 0, 0, 0), Vec3(2.4f, 0.2f, 0.2f));

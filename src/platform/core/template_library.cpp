@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <map>
 
-
 namespace gp {
 
 namespace {
@@ -29,6 +28,16 @@ bool IsSafeContentPath(std::string_view path) {
     if (part == "..") return false;
   }
   return true;
+}
+// templates/<name>.json; a prepared board, "boards/<name>", may also be named by its
+// file under boards/.
+std::filesystem::path TemplateFile(const std::filesystem::path& contentDir,
+                                   const std::string& name) {
+  std::filesystem::path file = contentDir / "templates" / (name + ".json");
+  std::error_code ignored;
+  if (name.rfind("boards/", 0) == 0 && !std::filesystem::is_regular_file(file, ignored))
+    file = contentDir / (name + ".json");
+  return file;
 }
 }  // namespace
 
@@ -57,7 +66,7 @@ GameObject* TemplateLibrary::Get(std::string_view name) {
     Log::Error("Template name \"" + key + "\" is not a path inside the content folder");
     return nullptr;
   }
-  auto result = LoadObjectFile(engine_, contentDir_ / "templates" / (key + ".json"), true);
+  auto result = LoadObjectFile(engine_, TemplateFile(contentDir_, key), true);
   if (!result.Ok() || !result.root()) {
     Log::Error("Cannot load template \"" + key + "\": " + result.error);
     return nullptr;

@@ -20,7 +20,8 @@ class TemplateLibrary final : public EngineService {
   const std::filesystem::path& contentDir() const { return contentDir_; }
   void SetContentDir(std::filesystem::path dir) { contentDir_ = std::move(dir); }
 
-  // The template of this name: registered, or loaded from templates/<name>.json.
+  // The template of this name: registered, or loaded from templates/<name>.json (a
+  // prepared board "boards/<name>" from boards/<name>.json when there is no such template).
   // nullptr with an error line when it cannot be had.
   GameObject* Get(std::string_view name);
   void Register(std::string name, GameObject& templateRoot);

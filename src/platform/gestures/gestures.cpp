@@ -80,6 +80,7 @@ std::optional<std::pair<Vec2, Vec2>> Follow(const std::optional<Pointer>& pointe
 void DragToMove::Fields(FieldVisitor& v) {
   Field(v, "camera", camera);
   Field(v, "planeNormal", planeNormal);
+  Field(v, "axes", axes);
   Field(v, "ignoreStartedOverUi", ignoreStartedOverUi);
 }
 
@@ -97,7 +98,7 @@ void DragToMove::Update() {
   const Vec3 position = transform().position();
   const auto from = OnPlane(cam->ScreenPointToRay(motion->first), position, normal);
   const auto to = OnPlane(cam->ScreenPointToRay(motion->second), position, normal);
-  if (from && to) transform().SetPosition(position + (*to - *from));
+  if (from && to) transform().SetPosition(position + (*to - *from) * axes);
 }
 
 // --- CameraPan ---------------------------------------------------------------------
