@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "ads/admob_ads_provider.h"
+
 namespace gp {
 
 GP_REGISTER_COMPONENT(AdsManager);
@@ -72,8 +74,7 @@ void AdsManager::InitializeAds() {
 }
 
 void AdsManager::AttachProvider() {
-  // The network provider joins the manager's object here once it is part of the build.
-  Log::Error("AdsManager : no ad network provider in this build");
+  *_adsProvider = InterfaceRef<IAdsProvider>(gameObject().AddComponent<AdMobAdsProvider>());
 }
 
 void AdsManager::LoadMainScene() {

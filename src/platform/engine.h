@@ -81,7 +81,8 @@ class SteadyClock final : public Clock {
   std::int64_t startNanoseconds_;
 };
 
-enum class ScreenOrientation { Portrait, Landscape };
+// Upright portrait, landscape, and the device turned upside down in portrait.
+enum class ScreenOrientation { Portrait, Landscape, PortraitUpsideDown };
 
 struct EngineConfig {
   // Virtual time: every frame lasts frameSeconds of frame and real time.
@@ -198,7 +199,11 @@ class Engine {
   int screenWidth() const { return screenWidth_; }
   int screenHeight() const { return screenHeight_; }
   void SetScreenSize(int width, int height);
+  // The device's orientation when one was reported, else portrait or landscape by size.
   ScreenOrientation orientation() const;
+  void SetReportedOrientation(std::optional<ScreenOrientation> orientation) {
+    reportedOrientation_ = orientation;
+  }
   SettingsStore& settings();
 
   // --- services ----------------------------------------------------------------
@@ -304,6 +309,7 @@ class Engine {
   std::uint64_t changeCounter_ = 1;
   int screenWidth_;
   int screenHeight_;
+  std::optional<ScreenOrientation> reportedOrientation_;
 };
 
 // ---- facades that read like the rest of the game code ---------------------------

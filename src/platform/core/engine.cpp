@@ -517,6 +517,7 @@ void Engine::SetScreenSize(int width, int height) {
 }
 
 ScreenOrientation Engine::orientation() const {
+  if (reportedOrientation_) return *reportedOrientation_;
   return screenHeight_ >= screenWidth_ ? ScreenOrientation::Portrait : ScreenOrientation::Landscape;
 }
 
