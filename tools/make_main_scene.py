@@ -31,6 +31,7 @@ PARTS = [
     "settings",
     "loading",
     "crosspromo",
+    "ads",
 ]
 
 

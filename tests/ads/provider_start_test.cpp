@@ -81,7 +81,8 @@ TEST_F(ProviderTest, AccountNoneStillStartsTheProviderButRefusesEveryRequest) {
 
 TEST_F(ProviderTest, AnUnknownPlacementIsAnOutOfRangeErrorAndLoadsNothing) {
   Start(static_cast<Placements>(7));
-  EXPECT_THROW(Settle(), std::out_of_range);
+  Settle();
+  EXPECT_TRUE(Logged("Exception in an ad event of the test ad network: admobAdPlacement 7"));
   EXPECT_TRUE(network->loadRequests().empty());
 }
 

@@ -54,7 +54,7 @@ TEST(CrossPromotionRunTest, TheHeadlessGameLoadsACatalogueAndShowsTheInterstitia
   TempDir data;
   Log::SetEcho(false);
   app::GameOptions options;
-  options.frames = 400;
+  options.frames = 800;  // 6 s of splash scene first
   options.dataDir = data.path().string();
   options.crossPromotion.catalogue = server.Url("/c.json");
   options.crossPromotion.show = "interstitial";
@@ -75,7 +75,7 @@ TEST(CrossPromotionRunTest, WithoutACatalogueNothingIsFetched) {
   TempDir data;
   Log::SetEcho(false);
   app::GameOptions options;
-  options.frames = 40;
+  options.frames = 400;  // past the 6 s splash scene
   options.dataDir = data.path().string();
   std::string out;
   EXPECT_EQ(app::RunHeadless(options, out), 0);

@@ -62,14 +62,14 @@ TEST(GameHeadlessTest, LoadsEveryContentSceneAndRunsFrames) {
   TempDir data;
   Log::SetEcho(false);
   app::GameOptions options;
-  options.frames = 20;
+  options.frames = 400;  // the splash scene moves on after 6 s
   options.dataDir = data.path().string();
   std::string out;
   EXPECT_EQ(app::RunHeadless(options, out), 0);
   Log::SetEcho(true);
   EXPECT_NE(out.find("scene 0 \"Splash\""), std::string::npos) << out;
   EXPECT_NE(out.find("scene 1 \"Main\""), std::string::npos) << out;
-  EXPECT_NE(out.find("ran 20 frames"), std::string::npos) << out;
+  EXPECT_NE(out.find("ran 400 frames"), std::string::npos) << out;
 }
 
 }  // namespace

@@ -75,9 +75,16 @@ class GameScreenshotSizes : public GameScreenshot,
 
 TEST_P(GameScreenshotSizes, IsAPngOfTheRequestedSizeShowingTheBoard) {
   const auto shot = dir_.path() / "shot.png";
-  std::vector<std::string> args = {
-      "--headless",   "--frames",   "6", "--data-dir", (dir_.path() / "data").string(),
-      "--screenshot", shot.string()};
+  // Past the 6 s splash scene, with no ads over the board.
+  std::vector<std::string> args = {"--headless",
+                                   "--frames",
+                                   "380",
+                                   "--ad-fill",
+                                   "0",
+                                   "--data-dir",
+                                   (dir_.path() / "data").string(),
+                                   "--screenshot",
+                                   shot.string()};
   args.insert(args.end(), GetParam().extra.begin(), GetParam().extra.end());
   ASSERT_EQ(RunGame(args, log_), 0) << Output();
   const PngDecodeResult png = LoadPngFile(shot);
@@ -113,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, GameScreenshotSizes,
 TEST_F(GameScreenshot, UnknownBoardOrBadSizeIsRefused) {
   const auto data = (dir_.path() / "data").string();
   EXPECT_EQ(
-      RunGame({"--headless", "--frames", "2", "--data-dir", data, "--board", "../scenes/main"},
+      RunGame({"--headless", "--frames", "380", "--data-dir", data, "--board", "../scenes/main"},
               log_),
       2);
   EXPECT_NE(Output().find("there is no board named \"../scenes/main\""), std::string::npos)

@@ -31,14 +31,22 @@ std::vector<SceneEntry> ReadBuildList(const std::filesystem::path& contentDir) {
   return entries;
 }
 
-int RegisterContentScenes(Engine& engine) {
+int RegisterContentScenes(Engine& engine, SceneAdjust adjust) {
   auto& library = engine.Service<TemplateLibrary>();
   const auto entries = ReadBuildList(library.contentDir());
   for (const auto& entry : entries) {
     const auto path = library.contentDir() / entry.file;
-    engine.AddScene(entry.name, [path](Engine& e) {
-      auto result = LoadObjectFile(e, path, false);
-      if (!result.Ok()) Log::Error("Cannot load scene: " + result.error);
+    engine.AddScene(entry.name, [path, adjust, name = entry.name](Engine& e) {
+      auto result = LoadObjectFile(e, path, static_cast<bool>(adjust));
+      if (!result.Ok()) {
+        Log::Error("Cannot load scene: " + result.error);
+        return;
+      }
+      if (!adjust) return;
+      adjust(name, result.roots);
+      e.InstantiateScene(result.roots);
+      for (GameObject* root : result.roots)
+        e.ReleaseTemplate(*root);
     });
   }
   return static_cast<int>(entries.size());

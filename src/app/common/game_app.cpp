@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app/common/ads_run.h"
 #include "app/common/board_view.h"
 #include "app/common/content_scenes.h"
 #include "platform/engine.h"
@@ -73,6 +74,14 @@ const std::vector<OptionSpec>& GameOptionSpecs() {
       {"--seed", "N", "seed of the random source (default 1)"},
       {"--data-dir", "DIR", "persistent data folder (default: $XDG_DATA_HOME/gempaint)"},
       {"--content", "DIR", "content folder (default: the source tree's content/)"},
+      {"--ad-fill", "SHARE", "share of test ad network loads that fill, 0 to 1 (default 1)"},
+      {"--ad-latency", "SECONDS",
+       "seconds the test ad network takes to answer a load, 0 to 60 (default 0.5)"},
+      {"--ad-close", "SECONDS",
+       "close a shown full-screen ad after SECONDS, as a player would (default: 5 "
+       "headless, never with a window)"},
+      {"--ad-show", "WHAT", "interstitial or rewarded: show it once the main scene is up"},
+      {"--ad-consent", "", "ask the player's age in the consent dialog before ads start"},
       {"--crosspromo-catalogue", "URL",
        "load the cross-promotion catalogue at URL for this run (see tools/crosspromo_server.py)"},
       {"--crosspromo-show", "WHAT",
@@ -92,18 +101,28 @@ bool HasDisplay() {
 int RunHeadless(const GameOptions& options, std::string& out) {
   Engine engine(MakeConfig(options, true));
   RenderService::Configure(engine, DisplaySettings{DisplayKind::Headless});
-  const int scenes = RegisterContentScenes(engine);
+  const int scenes = RegisterContentScenes(engine, AdSceneAdjust(options.ads));
   if (scenes == 0) {
     out += "no scenes to load\n";
     return 1;
   }
   out += "data folder: " + engine.persistentDataPath().string() + "\n";
   out += "content folder: " + engine.Service<TemplateLibrary>().contentDir().string() + "\n";
-  const int framesPerScene = std::max(1, options.frames / scenes);
+  ConfigureAdNetwork(engine, options.ads, true);
+  AdNetworkOptions ads = options.ads;
+  // The game starts in the splash scene; its ads manager moves on to the main scene.
+  engine.LoadScene(0);
+  int frames = 0;
   int code = 0;
-  for (int index = 0; index < scenes; ++index) {
-    engine.LoadScene(index);
+  while (frames < options.frames) {
     engine.Step();  // builds the scene
+    ++frames;
+    const SceneInfo built = engine.activeScene();
+    const auto roots = DescribeScene(engine);
+    out += "scene " + std::to_string(built.buildIndex) + " \"" + built.name +
+           "\": " + std::to_string(roots.size()) + " root objects\n";
+    for (const auto& line : roots)
+      out += "  " + line + "\n";
     std::string boardLine;
     if (engine.activeScene().name == kMainScene) {
       BoardView view;
@@ -124,20 +143,18 @@ int RunHeadless(const GameOptions& options, std::string& out) {
       if (!StartCrossPromotion(engine, crossPromotion, error))
         boardLine += "no cross-promotion: " + error + "\n";
     }
-    for (int frame = 1; frame < framesPerScene; ++frame) {
+    // Until the frames are used up or another scene is asked for.
+    for (; frames < options.frames && engine.activeScene().buildIndex == built.buildIndex;
+         ++frames) {
       engine.Step();
+      StepAdShow(engine, ads);
       StepCrossPromotion(engine, crossPromotion, 2);
     }
     boardLine += DescribeCrossPromotion(crossPromotion);
-    const SceneInfo scene = engine.activeScene();
-    const auto roots = DescribeScene(engine);
-    out += "scene " + std::to_string(scene.buildIndex) + " \"" + scene.name +
-           "\": " + std::to_string(roots.size()) + " root objects\n";
-    for (const auto& line : roots)
-      out += "  " + line + "\n";
     out += boardLine;
     if (code != 0) return code;
   }
+  out += DescribeAds(engine);
   out += "ran " + std::to_string(engine.frameCount()) + " frames, " +
          std::to_string(engine.time()) + " s of game time\n";
   if (!options.screenshot.empty()) {
@@ -170,11 +187,14 @@ int RunWindow(const GameOptions& options) {
   }
   RenderService& render = RenderService::Configure(engine, settings);
   if (!render.OpenDisplay()) return 3;
-  RegisterContentScenes(engine);
-  if (!engine.LoadScene(kMainScene)) {
-    std::cerr << "gempaint: the content has no \"" << kMainScene << "\" scene\n";
-    return 1;
-  }
+  RegisterContentScenes(engine, AdSceneAdjust(options.ads));
+  ConfigureAdNetwork(engine, options.ads, false);
+  // The game starts in the splash scene; its ads manager moves on to the main scene.
+  if (!engine.LoadScene(0)) return 1;
+  do {
+    engine.Step();
+  } while (!render.quitRequested() && engine.activeScene().name != kMainScene);
+  if (render.quitRequested()) return 0;
   engine.Step();  // builds the scene
   BoardView view;
   std::string error;
@@ -242,6 +262,10 @@ int RunGameMain(int argc, char** argv) {
   options.screenshot = parsed.Get("--screenshot").value_or("");
   if (parsed.Has("--screenshot") && options.screenshot.empty()) {
     std::cerr << "gempaint: --screenshot needs a file name\n";
+    return 2;
+  }
+  if (std::string error; !ParseAdNetworkOptions(parsed, options.ads, error)) {
+    std::cerr << "gempaint: " << error << "\n";
     return 2;
   }
   options.board = parsed.Get("--board").value_or("");

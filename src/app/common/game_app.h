@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/common/ads_run.h"
 #include "app/common/cli.h"
 #include "app/common/crosspromo_demo.h"
 
@@ -25,6 +26,8 @@ struct GameOptions {
   std::string board;
   // A cross-promotion catalogue for this run, and what to show from it.
   CrossPromotionRun crossPromotion;
+  // The test ad network's fill and latency.
+  AdNetworkOptions ads;
 };
 
 const std::vector<OptionSpec>& GameOptionSpecs();
@@ -32,9 +35,9 @@ const std::vector<OptionSpec>& GameOptionSpecs();
 // Exit codes: 0 ran, 1 failed, 2 bad command line.
 int RunGameMain(int argc, char** argv);
 
-// Headless run: loads every scene of the build list in turn and runs frames, the main
-// scene showing the board; prints what was loaded to out and writes the screenshot
-// if one is asked for. Returns the exit code.
+// Headless run: starts in the splash scene, whose ads manager moves on to the main scene,
+// and runs frames, the main scene showing the board; prints what was loaded to out and writes the
+// screenshot if one is asked for. Returns the exit code.
 int RunHeadless(const GameOptions& options, std::string& out);
 
 // Desktop run: opens the window on the main scene showing the board and runs in real

@@ -9,7 +9,7 @@ constexpr float kCanvasWidth = 360;
 constexpr int kCanvasOrder = 30000;  // above every game canvas
 
 const Color kBannerColour{0.16f, 0.45f, 0.86f, 1};
-const Color kScrimColour{0.05f, 0.06f, 0.1f, 0.96f};
+const Color kScrimColour{0.05f, 0.06f, 0.1f, 0.72f};
 const Color kCardColour{0.98f, 0.96f, 0.9f, 1};
 const Color kCloseColour{0.2f, 0.2f, 0.22f, 1};
 const Color kWhite = Color::White();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/ads/ad_views.h"
+#include "platform/core/contained.h"
 
 namespace gp::ads {
 
@@ -114,6 +115,12 @@ void TestAdNetwork::OnPhase(FramePhase phase) {
   if (phase != FramePhase::Input) return;
   RunDueTasks();
   TickReward();
+  TickAutoClose();
+}
+
+void TestAdNetwork::TickAutoClose() {
+  if (!showing_ || !opened_ || closing_ || settings_.closeAfterSeconds < 0) return;
+  if (engine_.realtimeSinceStartup() - shownAt_ >= settings_.closeAfterSeconds) CloseFullScreenAd();
 }
 
 void TestAdNetwork::RunDueTasks() {
@@ -126,8 +133,9 @@ void TestAdNetwork::RunDueTasks() {
   std::sort(due.begin(), due.end(), [](const Task& a, const Task& b) {
     return a.due != b.due ? a.due < b.due : a.order < b.order;
   });
+  // A handler that throws ends its own event only, as the engine's own calls do.
   for (auto& task : due)
-    task.run();
+    RunContainedAt([] { return std::string("an ad event of the test ad network"); }, task.run);
 }
 
 // ---- initialization ------------------------------------------------------------------
@@ -274,6 +282,7 @@ void TestAdNetwork::OpenShown() {
   if (!ad) return;
   engine_.NotifyFocus(false);
   shownAt_ = engine_.realtimeSinceStartup();
+  opened_ = true;
   Views().ShowFullScreen(
       ad->state().format, ad->adUnitId(), [this] { CloseFullScreenAd(); },
       [this] { ClickFullScreenAd(); });
@@ -323,6 +332,7 @@ void TestAdNetwork::FinishClose() {
   showing_.reset();
   onReward_ = {};
   closing_ = false;
+  opened_ = false;
   if (!ad) return;
   ad->OnAdFullScreenContentClosed.Raise();
   engine_.NotifyFocus(true);

@@ -45,6 +45,8 @@ struct NetworkSettings {
   // Paid events: micros of the currency per impression.
   std::int64_t paidMicros = 1250;
   std::string currencyCode = "USD";
+  // Seconds after which a shown full-screen ad closes as a player would close it; < 0 never.
+  double closeAfterSeconds = -1;
 };
 
 class AdViews;
@@ -162,6 +164,7 @@ class TestAdNetwork final : public EngineService {
   void OpenShown();
   void FinishClose();
   void TickReward();
+  void TickAutoClose();
   AdViews& Views();
 
   Engine& engine_;
@@ -188,6 +191,7 @@ class TestAdNetwork final : public EngineService {
   std::function<void(Reward)> onReward_;
   double shownAt_ = 0;
   bool rewardEarned_ = false;
+  bool opened_ = false;
   bool closing_ = false;
   std::unique_ptr<AdViews> views_;
 };
