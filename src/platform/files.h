@@ -37,6 +37,14 @@ bool FileExists(const std::filesystem::path& file);
 std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::path& file);
 std::optional<std::string> ReadFileText(const std::filesystem::path& file);
 
+// Reads a whole file from outside, bounded: only a regular file of at most maxBytes is
+// read (a folder, device, FIFO or socket is refused without blocking on it, and so is a
+// larger file or one that grows past the limit while it is read). On failure gives
+// nothing and sets *error, e.g. "the file is 300000000 bytes; the limit is 67108864".
+std::optional<std::vector<std::uint8_t>> ReadRegularFile(const std::filesystem::path& file,
+                                                         std::uintmax_t maxBytes,
+                                                         std::string* error);
+
 // Creates or replaces the file with the given content. Throws FileError.
 // A failure part-way may leave the file partly written; use WriteFileAtomic
 // when the old content must survive.

@@ -17,6 +17,9 @@ namespace gp {
 
 // How a material is lit.
 enum class ShadingModel : std::int32_t { Unlit = 0, Lit = 1, Gem = 2 };
+constexpr EnumBounds FieldBounds(ShadingModel) {
+  return {0, 2};
+}
 
 class Material : public Asset {
  public:

@@ -62,6 +62,9 @@ class FieldVisitor {
   virtual bool IsLoading() const { return false; }
   // A loaded value that its owner refuses (e.g. picture data that does not decode).
   virtual void Invalid(std::string_view, const std::string&) {}
+  // A picture decoded while loading asks for its pixels from the budget of the file being
+  // read; false (the visitor has noted why) when the file's pictures would exceed it.
+  virtual bool TakePixels(std::string_view, std::uint64_t) { return true; }
   virtual void Int(std::string_view, std::int32_t&) {}
   virtual void Int64(std::string_view, std::int64_t&) {}
   virtual void Float(std::string_view, float&) {}
@@ -81,6 +84,15 @@ class FieldVisitor {
     (void)name;
   }
   virtual void Record(std::string_view, RecordAccess& record) { record.VisitFields(*this); }
+};
+
+// The values an enumeration field may take. Each enumeration used as a field declares
+// them beside itself, found by argument-dependent lookup:
+//   constexpr EnumBounds FieldBounds(ShadingModel) { return {0, 2}; }
+// and a loaded value outside them is refused instead of indexing past a table.
+struct EnumBounds {
+  std::int32_t first;
+  std::int32_t last;
 };
 
 template <class T>
@@ -197,8 +209,17 @@ void Field(FieldVisitor& v, std::string_view name, T& value) {
   if constexpr (std::is_same_v<T, bool>) {
     v.Bool(name, value);
   } else if constexpr (std::is_enum_v<T>) {
+    static_assert(
+        requires { FieldBounds(value); },
+        "declare the values of this enumeration: constexpr EnumBounds FieldBounds(T)");
+    constexpr EnumBounds bounds = FieldBounds(T{});
     auto raw = static_cast<std::int32_t>(value);
     v.Int(name, raw);
+    if (raw < bounds.first || raw > bounds.last) {
+      v.Invalid(name, "the value " + std::to_string(raw) + " is not one of " +
+                          std::to_string(bounds.first) + " to " + std::to_string(bounds.last));
+      return;
+    }
     value = static_cast<T>(raw);
   } else if constexpr (std::is_same_v<T, std::int32_t>) {
     v.Int(name, value);

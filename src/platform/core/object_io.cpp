@@ -1,7 +1,10 @@
 #include "platform/engine.h"
 
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
+#include <stdexcept>
 #include <unordered_map>
 
 #include "platform/files.h"
@@ -14,9 +17,9 @@ using json_io::Json;
 constexpr const char* kFormat = "gempaint-objects";
 constexpr int kVersion = 1;
 
-Json Vec3Json(const Vec3& v) {
-  return Json::array(
-      {json_io::FloatValue(v.x), json_io::FloatValue(v.y), json_io::FloatValue(v.z)});
+Json Vec3Json(const Vec3& v, std::string_view name) {
+  return Json::array({json_io::FloatValue(v.x, name), json_io::FloatValue(v.y, name),
+                      json_io::FloatValue(v.z, name)});
 }
 
 // ---- saving ---------------------------------------------------------------------------
@@ -109,13 +112,14 @@ class Saver {
     if (object.layer() != 0) out["layer"] = object.layer();
     if (!object.activeSelf()) out["active"] = false;
     const Transform& t = object.transform();
-    if (t.localPosition() != Vec3(0)) out["position"] = Vec3Json(t.localPosition());
+    if (t.localPosition() != Vec3(0)) out["position"] = Vec3Json(t.localPosition(), "position");
     if (t.localRotation() != Quat(1, 0, 0, 0)) {
       const Quat q = t.localRotation();
-      out["rotation"] = Json::array({json_io::FloatValue(q.x), json_io::FloatValue(q.y),
-                                     json_io::FloatValue(q.z), json_io::FloatValue(q.w)});
+      out["rotation"] =
+          Json::array({json_io::FloatValue(q.x, "rotation"), json_io::FloatValue(q.y, "rotation"),
+                       json_io::FloatValue(q.z, "rotation"), json_io::FloatValue(q.w, "rotation")});
     }
-    if (t.localScale() != Vec3(1)) out["scale"] = Vec3Json(t.localScale());
+    if (t.localScale() != Vec3(1)) out["scale"] = Vec3Json(t.localScale(), "scale");
     Json components = Json::array();
     for (auto& component : object.Components()) {
       if (component->IsDestroyed()) continue;
@@ -125,7 +129,12 @@ class Saver {
       if (!component->enabled()) c["enabled"] = false;
       Json fields = Json::object();
       json_io::JsonWriter writer(fields, &codec_, DefaultsOf(*component));
-      component->Fields(writer);
+      try {
+        component->Fields(writer);
+      } catch (const std::domain_error& e) {
+        throw std::domain_error(std::string(component->TypeName()) + " on \"" + object.name +
+                                "\": " + e.what());
+      }
       if (!fields.empty()) c["fields"] = std::move(fields);
       components.push_back(std::move(c));
     }
@@ -166,6 +175,11 @@ class Loader {
 
   ObjectFileResult Load(std::string_view text, bool asTemplates) {
     ObjectFileResult result;
+    if (!json_io::NestingWithin(text, kMaxObjectFileNesting)) {
+      result.error =
+          "lists and objects nest deeper than " + std::to_string(kMaxObjectFileNesting) + " levels";
+      return result;
+    }
     Json doc = Json::parse(text.begin(), text.end(), nullptr, false);
     try {
       if (doc.is_discarded()) throw LoadFailure{"not JSON"};
@@ -178,20 +192,18 @@ class Loader {
       for (const Json& o : *objects)
         roots_.push_back(&BuildObject(o, nullptr));
       for (auto& [component, fields] : pendingFields_) {
-        json_io::JsonReader reader(*fields, &codec_);
+        json_io::JsonReader reader(*fields, &codec_, &budget_);
         component->Fields(reader);
         if (!reader.error().empty())
           throw LoadFailure{std::string(component->TypeName()) + " on \"" +
                             component->gameObject().name + "\": " + reader.error()};
       }
     } catch (const LoadFailure& failure) {
-      for (GameObject* root : roots_)
-        engine_.ReleaseTemplate(*root);
+      ReleaseCreated();
       result.error = failure.message;
       return result;
     } catch (const std::exception& e) {
-      for (GameObject* root : roots_)
-        engine_.ReleaseTemplate(*root);
+      ReleaseCreated();
       result.error = e.what();
       return result;
     }
@@ -206,6 +218,12 @@ class Loader {
   }
 
  private:
+  // Every root built so far, also one whose building failed half-way.
+  void ReleaseCreated() {
+    for (GameObject* root : createdRoots_)
+      engine_.ReleaseTemplate(*root);
+  }
+
   static const Json* Find(const Json& j, const char* key) {
     auto it = j.find(key);
     return it == j.end() ? nullptr : &*it;
@@ -237,20 +255,47 @@ class Loader {
       assets_[entry["id"].get<int>()] = asset;
     }
     for (auto& [asset, fields] : withFields) {
-      json_io::JsonReader reader(*fields, &codec_);
+      json_io::JsonReader reader(*fields, &codec_, &budget_);
       asset->Fields(reader);
       if (!reader.error().empty())
         throw LoadFailure{"asset \"" + asset->name + "\": " + reader.error()};
     }
   }
 
-  static Vec3 ReadVec3(const Json& j, const char* key, Vec3 fallback) {
+  // The count numbers of j[key] into out; false when the key is absent.
+  static bool ReadFloats(const Json& j, const char* key, float* out, std::size_t count) {
     auto it = j.find(key);
-    if (it == j.end()) return fallback;
-    if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() ||
-        !(*it)[2].is_number())
-      throw LoadFailure{std::string("\"") + key + "\" is not a list of 3 numbers"};
-    return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+    if (it == j.end()) return false;
+    const std::string shape =
+        std::string("\"") + key + "\" is not a list of " + std::to_string(count) + " numbers";
+    if (!it->is_array() || it->size() != count) throw LoadFailure{shape};
+    for (std::size_t i = 0; i < count; ++i) {
+      const Json& n = (*it)[i];
+      if (!n.is_number()) throw LoadFailure{shape};
+      const double d = n.get<double>();
+      if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+        throw LoadFailure{std::string("\"") + key + "\": the number " + n.dump() +
+                          " is outside the range of a float"};
+      out[i] = static_cast<float>(d);
+    }
+    return true;
+  }
+
+  static Vec3 ReadVec3(const Json& j, const char* key, Vec3 fallback) {
+    float f[3];
+    if (!ReadFloats(j, key, f, 3)) return fallback;
+    return {f[0], f[1], f[2]};
+  }
+
+  static int ReadLayer(const Json& j) {
+    auto it = j.find("layer");
+    if (it == j.end()) return 0;
+    if (!it->is_number_integer() || it->get<std::int64_t>() < 0 ||
+        it->get<std::int64_t>() > kMaxLayer ||
+        (it->is_number_unsigned() && it->get<std::uint64_t>() > kMaxLayer))
+      throw LoadFailure{"\"layer\" " + it->dump() + " is not a layer from 0 to " +
+                        std::to_string(kMaxLayer)};
+    return it->get<int>();
   }
 
   GameObject& BuildObject(const Json& j, GameObject* parent) {
@@ -261,14 +306,9 @@ class Loader {
     if (auto it = j.find("id"); it != j.end() && it->is_number_integer())
       ids_[it->get<int>()] = object.shared_from_this();
     object.tag = j.value("tag", std::string("Untagged"));
-    object.SetLayer(j.value("layer", 0));
+    object.SetLayer(ReadLayer(j));
     Quat rotation(1, 0, 0, 0);
-    if (auto it = j.find("rotation"); it != j.end()) {
-      if (!it->is_array() || it->size() != 4)
-        throw LoadFailure{"\"rotation\" is not a list of 4 numbers"};
-      rotation = Quat((*it)[3].get<float>(), (*it)[0].get<float>(), (*it)[1].get<float>(),
-                      (*it)[2].get<float>());
-    }
+    if (float q[4]; ReadFloats(j, "rotation", q, 4)) rotation = Quat(q[3], q[0], q[1], q[2]);
     object.transform().SetLocalPose(ReadVec3(j, "position", Vec3(0)), rotation,
                                     ReadVec3(j, "scale", Vec3(1)));
     if (const Json* components = Find(j, "components")) {
@@ -347,6 +387,7 @@ class Loader {
   std::vector<std::pair<Component*, const Json*>> pendingFields_;
   std::vector<GameObject*> roots_;
   std::vector<GameObject*> createdRoots_;
+  json_io::ReadBudget budget_{kMaxObjectFilePixels, 0};
 };
 
 }  // namespace
@@ -361,8 +402,8 @@ ObjectFileResult LoadObjectTrees(Engine& engine, std::string_view json, bool asT
 
 bool SaveObjectFile(Engine& engine, const std::filesystem::path& path,
                     const std::vector<GameObject*>& roots, std::string* error) {
-  const std::string text = SaveObjectTrees(engine, roots);
   try {
+    const std::string text = SaveObjectTrees(engine, roots);
     WriteFileAtomic(path,
                     std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
   } catch (const std::exception& e) {
@@ -374,13 +415,15 @@ bool SaveObjectFile(Engine& engine, const std::filesystem::path& path,
 
 ObjectFileResult LoadObjectFile(Engine& engine, const std::filesystem::path& path,
                                 bool asTemplates) {
-  auto text = ReadFileText(path);
-  if (!text) {
+  std::string why;
+  auto bytes = ReadRegularFile(path, kMaxObjectFileBytes, &why);
+  if (!bytes) {
     ObjectFileResult result;
-    result.error = "cannot read " + path.string();
+    result.error = "cannot read " + path.string() + ": " + why;
     return result;
   }
-  ObjectFileResult result = LoadObjectTrees(engine, *text, asTemplates);
+  const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+  ObjectFileResult result = LoadObjectTrees(engine, text, asTemplates);
   if (!result.Ok()) result.error = path.string() + ": " + result.error;
   return result;
 }

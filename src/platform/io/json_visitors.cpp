@@ -1,18 +1,56 @@
 #include "platform/io/json_visitors.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <stdexcept>
 
 namespace gp::json_io {
 
-Json FloatValue(float f) {
-  if (!std::isfinite(f)) return Json(nullptr);
+namespace {
+std::string FieldLabel(std::string_view field) {
+  return field.empty() ? std::string("a list element") : "field \"" + std::string(field) + "\"";
+}
+std::string NumberText(double d) {
+  if (std::isnan(d)) return "nan";
+  return d > 0 ? "inf" : "-inf";
+}
+}  // namespace
+
+Json FloatValue(float f, std::string_view field) {
+  if (!std::isfinite(f)) {
+    throw std::domain_error("cannot save " + FieldLabel(field) + ": the number " + NumberText(f) +
+                            " is not finite");
+  }
   char text[32];
   auto [end, ec] = std::to_chars(text, text + sizeof text, f);
   (void)ec;
   *end = '\0';
   return Json(std::strtod(text, nullptr));
+}
+
+bool NestingWithin(std::string_view text, int maxDepth) {
+  int depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > maxDepth) return false;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return true;
 }
 
 // ---- writer ---------------------------------------------------------------------------
@@ -35,20 +73,30 @@ void JsonWriter::Put(std::string_view name, Json value) {
   (*current_)[key] = std::move(value);
 }
 
+void JsonWriter::Double(std::string_view n, double& v) {
+  if (!std::isfinite(v)) {
+    throw std::domain_error("cannot save " + FieldLabel(n) + ": the number " + NumberText(v) +
+                            " is not finite");
+  }
+  Put(n, v);
+}
 void JsonWriter::Vector2(std::string_view n, Vec2& v) {
-  Put(n, Json::array({FloatValue(v.x), FloatValue(v.y)}));
+  Put(n, Json::array({FloatValue(v.x, n), FloatValue(v.y, n)}));
 }
 void JsonWriter::Vector3(std::string_view n, Vec3& v) {
-  Put(n, Json::array({FloatValue(v.x), FloatValue(v.y), FloatValue(v.z)}));
+  Put(n, Json::array({FloatValue(v.x, n), FloatValue(v.y, n), FloatValue(v.z, n)}));
 }
 void JsonWriter::Vector4(std::string_view n, Vec4& v) {
-  Put(n, Json::array({FloatValue(v.x), FloatValue(v.y), FloatValue(v.z), FloatValue(v.w)}));
+  Put(n, Json::array(
+             {FloatValue(v.x, n), FloatValue(v.y, n), FloatValue(v.z, n), FloatValue(v.w, n)}));
 }
 void JsonWriter::Rotation(std::string_view n, Quat& q) {
-  Put(n, Json::array({FloatValue(q.x), FloatValue(q.y), FloatValue(q.z), FloatValue(q.w)}));
+  Put(n, Json::array(
+             {FloatValue(q.x, n), FloatValue(q.y, n), FloatValue(q.z, n), FloatValue(q.w, n)}));
 }
 void JsonWriter::ColorValue(std::string_view n, Color& c) {
-  Put(n, Json::array({FloatValue(c.r), FloatValue(c.g), FloatValue(c.b), FloatValue(c.a)}));
+  Put(n, Json::array(
+             {FloatValue(c.r, n), FloatValue(c.g, n), FloatValue(c.b, n), FloatValue(c.a, n)}));
 }
 void JsonWriter::Reference(std::string_view n, RefAccess& ref) {
   Object* target = ref.Target();
@@ -91,9 +139,32 @@ const char* KindOf(const Json& j) {
   if (j.is_array()) return "a list";
   return "an object";
 }
+
+// A number that a float field can hold: finite and within the float range, so it never
+// turns into infinity on the way in.
+bool FitsFloat(const Json& j) {
+  const double d = j.get<double>();
+  return std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max();
+}
+
+std::string OutOfFloatRange(const Json& j) {
+  return "the number " + j.dump() + " is outside the range of a float";
+}
 }  // namespace
 
-JsonReader::JsonReader(const Json& in, const RefCodec* codec) : current_(&in), codec_(codec) {}
+JsonReader::JsonReader(const Json& in, const RefCodec* codec, ReadBudget* budget)
+    : current_(&in), codec_(codec), budget_(budget) {}
+
+bool JsonReader::TakePixels(std::string_view n, std::uint64_t pixels) {
+  if (!budget_) return true;
+  if (pixels > budget_->pixelLimit - std::min(budget_->pixelsUsed, budget_->pixelLimit)) {
+    Fail(n, "the file's pictures hold more than " + std::to_string(budget_->pixelLimit) +
+                " pixels in all");
+    return false;
+  }
+  budget_->pixelsUsed += pixels;
+  return true;
+}
 
 const Json* JsonReader::Take(std::string_view name) {
   if (current_->is_array()) {
@@ -136,6 +207,10 @@ void JsonReader::Int64(std::string_view n, std::int64_t& v) {
   if (!j) return;
   if (!j->is_number_integer())
     return Fail(n, std::string("expected an integer, got ") + KindOf(*j));
+  if (j->is_number_unsigned() &&
+      j->get<std::uint64_t>() >
+          static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+    return Fail(n, "the integer does not fit 64 bits");
   v = j->get<std::int64_t>();
 }
 
@@ -143,6 +218,7 @@ void JsonReader::Float(std::string_view n, float& v) {
   const Json* j = Take(n);
   if (!j) return;
   if (!j->is_number()) return Fail(n, std::string("expected a number, got ") + KindOf(*j));
+  if (!FitsFloat(*j)) return Fail(n, OutOfFloatRange(*j));
   v = j->get<float>();
 }
 
@@ -150,6 +226,7 @@ void JsonReader::Double(std::string_view n, double& v) {
   const Json* j = Take(n);
   if (!j) return;
   if (!j->is_number()) return Fail(n, std::string("expected a number, got ") + KindOf(*j));
+  if (!std::isfinite(j->get<double>())) return Fail(n, "the number is not finite");
   v = j->get<double>();
 }
 
@@ -177,6 +254,10 @@ bool JsonReader::Floats(std::string_view n, float* out, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) {
     if (!(*j)[i].is_number()) {
       Fail(n, "expected a list of " + std::to_string(count) + " numbers");
+      return false;
+    }
+    if (!FitsFloat((*j)[i])) {
+      Fail(n, OutOfFloatRange((*j)[i]));
       return false;
     }
   }

@@ -1,9 +1,11 @@
 #pragma once
 // The visitors that write fields into nlohmann JSON values and read them back.
 // Only .cpp files of the engine include this header (nlohmann is slow to compile).
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -15,8 +17,20 @@ namespace gp::json_io {
 
 using Json = nlohmann::ordered_json;
 
-// A float as the shortest decimal that reads back as the same float.
-Json FloatValue(float f);
+// A float as the shortest decimal that reads back as the same float. JSON has no
+// infinity or NaN: a value that is not finite throws std::domain_error naming `field`,
+// so no writer ever stores null in place of a number.
+Json FloatValue(float f, std::string_view field = {});
+
+// True when no list or object of the JSON text nests deeper than maxDepth. A scan of the
+// raw text, for bounding the work of a loader before the text is parsed.
+bool NestingWithin(std::string_view text, int maxDepth);
+
+// The decoded pixels that the pictures of one file may hold together.
+struct ReadBudget {
+  std::uint64_t pixelLimit = 0;
+  std::uint64_t pixelsUsed = 0;
+};
 
 // How references and assets become JSON and back; plain records have neither.
 struct RefCodec {
@@ -32,8 +46,8 @@ class JsonWriter final : public FieldVisitor {
   explicit JsonWriter(Json& out, const RefCodec* codec = nullptr, const Json* defaults = nullptr);
   void Int(std::string_view n, std::int32_t& v) override { Put(n, v); }
   void Int64(std::string_view n, std::int64_t& v) override { Put(n, v); }
-  void Float(std::string_view n, float& v) override { Put(n, FloatValue(v)); }
-  void Double(std::string_view n, double& v) override { Put(n, v); }
+  void Float(std::string_view n, float& v) override { Put(n, FloatValue(v, n)); }
+  void Double(std::string_view n, double& v) override;
   void Bool(std::string_view n, bool& v) override { Put(n, v); }
   void String(std::string_view n, std::string& v) override { Put(n, v); }
   void Vector2(std::string_view n, Vec2& v) override;
@@ -56,9 +70,12 @@ class JsonWriter final : public FieldVisitor {
 
 class JsonReader final : public FieldVisitor {
  public:
-  explicit JsonReader(const Json& in, const RefCodec* codec = nullptr);
+  // Without a budget, pictures are bounded one by one only.
+  explicit JsonReader(const Json& in, const RefCodec* codec = nullptr,
+                      ReadBudget* budget = nullptr);
   bool IsLoading() const override { return true; }
   void Invalid(std::string_view n, const std::string& why) override { Fail(n, why); }
+  bool TakePixels(std::string_view n, std::uint64_t pixels) override;
   void Int(std::string_view n, std::int32_t& v) override;
   void Int64(std::string_view n, std::int64_t& v) override;
   void Float(std::string_view n, float& v) override;
@@ -84,6 +101,7 @@ class JsonReader final : public FieldVisitor {
   void Fail(std::string_view name, const std::string& what);
   const Json* current_;
   const RefCodec* codec_;
+  ReadBudget* budget_;
   std::vector<std::string> path_;
   std::string error_;
   std::size_t listIndex_ = 0;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/fields.h"
 #include "platform/core/math.h"
 
 namespace gp {
@@ -121,6 +122,9 @@ struct DrawItem {
 };
 
 enum class Align : std::int32_t { Left = 0, Center = 1, Right = 2 };
+constexpr EnumBounds FieldBounds(Align) {
+  return {0, 2};
+}
 
 // Text drawn in the XY plane of `model`, read from the -Z side like Mesh::Quad().
 // `size` is the height of one line in model units; lines are broken at '\n'. The

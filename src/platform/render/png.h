@@ -26,6 +26,10 @@ struct PngLimits {
   std::uint64_t max_pixels = 16u * 1024u * 1024u;
 };
 
+// Pictures held inline in object and board files are small: boards are made from
+// pictures of at most 256 x 256 pixels.
+inline constexpr PngLimits kInlinePictureLimits{1024, 1024, 1024u * 1024u};
+
 struct PngDecodeResult {
   std::shared_ptr<Texture> texture;  // set on success
   std::string error;                 // set on failure, e.g.

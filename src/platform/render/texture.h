@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/core/asset.h"
+#include "platform/core/fields.h"
 #include "platform/core/math.h"
 
 namespace gp {
@@ -51,6 +52,9 @@ enum class TextureFilter : std::int32_t {
   Bilinear = 0,  // smooth
   Point = 1,     // each pixel a crisp square (pixel-art pictures)
 };
+constexpr EnumBounds FieldBounds(TextureFilter) {
+  return {0, 1};
+}
 
 class Texture : public Asset {
  public:

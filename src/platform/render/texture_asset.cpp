@@ -1,9 +1,9 @@
 // Textures as assets of saved files: a content file, or the PNG data inline.
 #include <atomic>
 
-#include "platform/serialization.h"
 #include "platform/render.h"
 #include "platform/render/texture.h"
+#include "platform/serialization.h"
 
 namespace gp {
 
@@ -28,8 +28,11 @@ void Texture::Fields(FieldVisitor& v) {
   if (!v.IsLoading() || png.empty()) return;
   auto bytes = Base64Decode(png);
   if (!bytes) return v.Invalid("png", "the picture data is not Base64");
-  auto decoded = DecodePng(*bytes);
+  auto decoded = DecodePng(*bytes, kInlinePictureLimits);
   if (!decoded.Ok()) return v.Invalid("png", decoded.error);
+  const std::uint64_t pixels =
+      static_cast<std::uint64_t>(decoded.texture->Width()) * decoded.texture->Height();
+  if (!v.TakePixels("png", pixels)) return;
   TakePixels(*this, *decoded.texture);
 }
 

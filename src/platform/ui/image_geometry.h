@@ -11,7 +11,13 @@
 namespace gp {
 
 enum class ImageType : std::int32_t { Simple = 0, Filled = 1 };
+constexpr EnumBounds FieldBounds(ImageType) {
+  return {0, 1};
+}
 enum class FillMethod : std::int32_t { Horizontal = 0, Vertical = 1, Radial360 = 2 };
+constexpr EnumBounds FieldBounds(FillMethod) {
+  return {0, 2};
+}
 // fillOrigin values per fill method.
 enum class OriginHorizontal : std::int32_t { Left = 0, Right = 1 };
 enum class OriginVertical : std::int32_t { Bottom = 0, Top = 1 };

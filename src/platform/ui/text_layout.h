@@ -22,8 +22,17 @@ enum class TextAnchor : std::int32_t {
   LowerCenter = 7,
   LowerRight = 8,
 };
+constexpr EnumBounds FieldBounds(TextAnchor) {
+  return {0, 8};
+}
 enum class FontStyle : std::int32_t { Normal = 0, Bold = 1, Italic = 2, BoldAndItalic = 3 };
+constexpr EnumBounds FieldBounds(FontStyle) {
+  return {0, 3};
+}
 enum class HorizontalWrapMode : std::int32_t { Wrap = 0, Overflow = 1 };
+constexpr EnumBounds FieldBounds(HorizontalWrapMode) {
+  return {0, 1};
+}
 
 // Width of one line of plain text in the units of `size`, times size.
 using TextMeasure = std::function<float(std::string_view text, float size)>;

@@ -71,6 +71,7 @@ class Slider : public Selectable, public UiLayoutDriver {
     BottomToTop = 2,
     TopToBottom = 3,
   };
+  friend constexpr EnumBounds FieldBounds(Direction) { return {0, 3}; }
 
   // Stretched from the track's start to the value (its anchors are driven).
   Ref<RectTransform> fillRect;

@@ -58,6 +58,9 @@ enum class CallArgument : std::int32_t {
   Bool = 4,        // boolArgument
   EventValue = 5,  // the value the event carries (a slider's new value), as a float
 };
+constexpr EnumBounds FieldBounds(CallArgument) {
+  return {0, 5};
+}
 
 struct PersistentCall {
   Ref<Component> target;

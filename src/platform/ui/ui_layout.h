@@ -44,6 +44,9 @@ enum class ScreenMatchMode : std::int32_t {
   Expand = 1,              // the reference always fits on screen
   Shrink = 2,              // the screen always fits in the reference
 };
+constexpr EnumBounds FieldBounds(ScreenMatchMode) {
+  return {0, 2};
+}
 
 class Canvas : public Component {
   GP_COMPONENT(Canvas)

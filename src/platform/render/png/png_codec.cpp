@@ -75,6 +75,35 @@ std::uint32_t ReadBigEndian32(const std::uint8_t* p) {
 
 // ---- decoding ----
 
+// Walks the chunk list before libpng sees it: every chunk's declared length must fit the
+// bytes that are there, so a header that claims gigabytes never makes libpng allocate
+// them. Writes the refusal into `out` and returns false for a list that does not hold.
+bool ChunksFit(std::span<const std::uint8_t> bytes, char* out, std::size_t out_size) {
+  constexpr std::uint32_t kMaxChunkLength = 0x7FFFFFFFu;  // the PNG format's own bound
+  std::size_t offset = kSignatureBytes;
+  while (offset < bytes.size()) {
+    const std::size_t left = bytes.size() - offset;
+    if (left < 12) {
+      std::snprintf(out, out_size, "the data ends inside a chunk header (truncated file)");
+      return false;
+    }
+    const std::uint32_t length = ReadBigEndian32(bytes.data() + offset);
+    char type[5] = {};
+    for (int i = 0; i < 4; ++i) {
+      const std::uint8_t c = bytes[offset + 4 + static_cast<std::size_t>(i)];
+      type[i] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ? static_cast<char>(c) : '?';
+    }
+    if (length > kMaxChunkLength || length > left - 12) {
+      std::snprintf(out, out_size, "the %s chunk declares %lu bytes; only %lu are present", type,
+                    static_cast<unsigned long>(length), static_cast<unsigned long>(left - 12));
+      return false;
+    }
+    offset += 12 + length;
+    if (std::memcmp(type, "IEND", 4) == 0) break;
+  }
+  return true;
+}
+
 struct MemoryReader {
   const std::uint8_t* data = nullptr;
   std::size_t size = 0;
@@ -128,6 +157,9 @@ bool RunDecode(png_structp png, png_infop info, DecodeWork* work) {
       png, static_cast<png_uint_32>(work->limits.max_width < 1 ? 1 : work->limits.max_width),
       static_cast<png_uint_32>(work->limits.max_height < 1 ? 1 : work->limits.max_height));
   png_set_chunk_malloc_max(png, kMaxChunkBytes);
+  // Text is never used; skipping it keeps compressed text from being inflated at all.
+  static const png_byte kTextChunks[] = "tEXt\0zTXt\0iTXt";
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kTextChunks, 3);
   png_read_info(png, info);
 
   int bit_depth = 0;
@@ -279,6 +311,10 @@ PngDecodeResult DecodePng(std::span<const std::uint8_t> bytes, PngLimits limits)
       SizeRefused(ReadBigEndian32(bytes.data() + 16), ReadBigEndian32(bytes.data() + 20), limits,
                   errors.message, sizeof errors.message)) {
     return Failure(errors.message);
+  }
+
+  if (!ChunksFit(bytes, errors.message, sizeof errors.message)) {
+    return Failure(std::string("damaged PNG data: ") + errors.message);
   }
 
   ReadStructs structs(&errors);
