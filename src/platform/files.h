@@ -57,9 +57,16 @@ void WriteFileText(const std::filesystem::path& file, std::string_view text);
 // failure the temp file is removed, the old file is left untouched and
 // FileError is thrown. A temp file left behind by a crash is simply replaced
 // by the next write. Not meant for several writers of the same file at once.
+// The target is looked at first: a symbolic link is followed, so the file it names is
+// replaced and the link stays; anything but a regular file (a device such as /dev/full, a
+// FIFO, a folder) is refused with FileError and left alone.
 void WriteFileAtomic(const std::filesystem::path& file, std::span<const std::uint8_t> bytes);
 void WriteFileAtomic(const std::filesystem::path& file, std::string_view text);
 std::filesystem::path AtomicWriteTempPath(const std::filesystem::path& file);
+// The file an atomic write of `file` replaces: `file`, or the end of its chain of
+// symbolic links; it need not exist yet. Throws FileError when it exists and is not a
+// regular file, or the links go round.
+std::filesystem::path AtomicWriteTarget(const std::filesystem::path& file);
 
 // Removes a file (never a folder). Returns false when there was none; throws
 // FileError when it exists but cannot be removed.

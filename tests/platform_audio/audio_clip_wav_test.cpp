@@ -121,6 +121,20 @@ TEST(AudioClipWav, WidensStereo8BitSamples) {
   EXPECT_EQ(clip->Samples(), (std::vector<std::int16_t>{0, 32512, -32768, 256}));
 }
 
+TEST(AudioClipWav, AnUnknownDataSizeTakesTheDataToTheEndOfTheFile) {
+  // As a streaming writer leaves a file: both sizes at 0xFFFFFFFF, an odd byte at the end.
+  Bytes bytes = Riff({Chunk("fmt ", FormatBody({})), Chunk("LIST", Bytes(4, 'i'))});
+  const Bytes samples = test::Pcm16({7, -7, 300});
+  const Bytes data = Chunk("data", samples, 0xFFFFFFFFu);
+  bytes.insert(bytes.end(), data.begin(), data.end());
+  bytes.push_back(0x55);
+  std::fill(bytes.begin() + 4, bytes.begin() + 8, 0xFF);  // the RIFF size
+  std::string error;
+  auto clip = AudioClip::FromWav(bytes, "stream", &error);
+  ASSERT_NE(clip, nullptr) << error;
+  EXPECT_EQ(clip->Samples(), (std::vector<std::int16_t>{7, -7, 300}));
+}
+
 TEST(AudioClipWav, ReadsExtensiblePcmWithDataBeforeFormat) {
   WavFormat f;
   f.channels = 2;

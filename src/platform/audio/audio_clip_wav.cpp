@@ -2,16 +2,16 @@
 // actually present, so corrupt, truncated or hostile files end in an error message.
 #include <array>
 #include <cstring>
-#include <fstream>
 #include <optional>
-#include <system_error>
 
 #include "platform/audio.h"
+#include "platform/files.h"
 
 namespace gp {
 namespace {
 
 constexpr std::uint16_t kFormatPcm = 1;
+constexpr std::uint32_t kSizeUnknown = 0xFFFFFFFFu;
 constexpr std::uint16_t kFormatExtensible = 0xFFFE;
 // The tail of the KSDATAFORMAT_SUBTYPE_PCM GUID, after its leading 16-bit format code.
 constexpr std::array<std::uint8_t, 14> kPcmSubformatTail = {
@@ -85,10 +85,12 @@ std::string Decode(std::span<const std::uint8_t> bytes, Decoded& out) {
   std::uint64_t offset = 12;
   while (offset + 8 <= bytes.size() && !(fmt && data)) {
     const std::uint8_t* header = &bytes[static_cast<std::size_t>(offset)];
-    const std::uint64_t size = U32(header + 4);
+    std::uint64_t size = U32(header + 4);
     const std::uint64_t body = offset + 8;
     const bool is_fmt = IsId(header, "fmt ");
     const bool is_data = IsId(header, "data");
+    // A writer that streams leaves the size at its largest value: the data runs to the end.
+    if (is_data && size == kSizeUnknown) size = bytes.size() - body;
     if (size > bytes.size() - body) {
       if (is_data) return "the data chunk is truncated";
       if (is_fmt) return "the format chunk is truncated";
@@ -145,23 +147,13 @@ AudioClipPtr AudioClip::FromWav(std::span<const std::uint8_t> bytes, std::string
 
 AudioClipPtr AudioClip::LoadWav(const std::filesystem::path& path, std::string* error) {
   const std::string shown = path.string();
-  std::error_code ec;
-  const std::uintmax_t size = std::filesystem::file_size(path, ec);
-  if (ec) {
-    if (error) *error = shown + ": cannot read the file (" + ec.message() + ")";
+  std::string why;
+  const auto bytes = ReadRegularFile(path, kMaxFileBytes, &why);
+  if (!bytes) {
+    if (error) *error = shown + ": cannot read the file (" + why + ")";
     return nullptr;
   }
-  if (size > kMaxFileBytes) {
-    if (error) *error = shown + ": the file is too large for a sound clip";
-    return nullptr;
-  }
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  std::ifstream in(path, std::ios::binary);
-  if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
-    if (error) *error = shown + ": cannot read the file";
-    return nullptr;
-  }
-  return Build(bytes, path.stem().string(), shown, error);
+  return Build(*bytes, path.stem().string(), shown, error);
 }
 
 }  // namespace gp

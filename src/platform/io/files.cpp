@@ -165,8 +165,31 @@ fs::path AtomicWriteTempPath(const fs::path& file) {
   return temp;
 }
 
+fs::path AtomicWriteTarget(const fs::path& file) {
+  constexpr int kMaxLinks = 40;  // as the kernel allows when it resolves a path
+  fs::path target = file;
+  for (int hops = 0; hops <= kMaxLinks; ++hops) {
+    struct stat info {};
+    if (::lstat(target.c_str(), &info) != 0) {
+      if (errno == ENOENT) return target;  // a new file (or a link to one) is made
+      throw FileError("cannot write file", file, Reason(errno));
+    }
+    if (S_ISREG(info.st_mode)) return target;
+    if (!S_ISLNK(info.st_mode)) {
+      throw FileError("cannot write file", file,
+                      S_ISDIR(info.st_mode) ? "it is a folder" : "not a regular file");
+    }
+    std::error_code ec;
+    const fs::path link = fs::read_symlink(target, ec);
+    if (ec) throw FileError("cannot write file", file, ec.message());
+    target = link.is_absolute() ? link : target.parent_path() / link;
+  }
+  throw FileError("cannot write file", file, Reason(ELOOP));
+}
+
 void WriteFileAtomic(const fs::path& file, std::span<const std::uint8_t> bytes) {
-  const fs::path temp = AtomicWriteTempPath(file);
+  const fs::path target = AtomicWriteTarget(file);
+  const fs::path temp = AtomicWriteTempPath(target);
   // O_NOFOLLOW: a stale temp that is a link must not redirect the write.
   Descriptor fd(OpenFile(temp, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW));
   if (fd.Get() < 0) throw FileError("cannot write file", file, Reason(errno));
@@ -179,8 +202,8 @@ void WriteFileAtomic(const fs::path& file, std::span<const std::uint8_t> bytes) 
   if (const int error = WriteAll(fd.Get(), bytes)) fail(error);
   if (::fsync(fd.Get()) != 0) fail(errno);
   if (const int error = CloseFd(fd.Release())) fail(error);
-  if (::rename(temp.c_str(), file.c_str()) != 0) fail(errno);
-  SyncFolder(file.parent_path());
+  if (::rename(temp.c_str(), target.c_str()) != 0) fail(errno);
+  SyncFolder(target.parent_path());
 }
 
 void WriteFileAtomic(const fs::path& file, std::string_view text) {

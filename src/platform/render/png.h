@@ -75,7 +75,9 @@ struct PngSaveResult {
 
 // Encodes and writes atomically: the bytes go to a temporary file beside `path`,
 // which is flushed to disk and then renamed over `path`. On any failure the previous
-// file at `path`, if any, is left as it was and the temporary file is removed.
+// file at `path`, if any, is left as it was and the temporary file is removed. A symbolic
+// link at `path` is followed (the file it names is replaced); a device, FIFO or folder there
+// is refused (see AtomicWriteTarget in files.h).
 PngSaveResult SavePngFile(const std::filesystem::path& path, const Texture& texture,
                           const PngEncodeOptions& options = {});
 

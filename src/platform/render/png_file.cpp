@@ -9,6 +9,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/files.h"
 #include "platform/render.h"
 
 namespace gp {
@@ -118,7 +119,13 @@ PngSaveResult SavePngFile(const std::filesystem::path& path, const Texture& text
   const std::vector<std::uint8_t> bytes = EncodePng(texture, options);
   if (bytes.empty()) return {"cannot save " + shown + ": PNG encoding failed"};
 
-  std::string pattern = shown + ".tmp-XXXXXX";
+  std::filesystem::path target;
+  try {
+    target = AtomicWriteTarget(path);
+  } catch (const FileError& e) {
+    return {e.what()};
+  }
+  std::string pattern = target.string() + ".tmp-XXXXXX";
   const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
   if (fd < 0) return {"cannot save " + shown + ": cannot create a temporary file: " + ErrnoText()};
   FileDescriptor file(fd);
@@ -128,11 +135,11 @@ PngSaveResult SavePngFile(const std::filesystem::path& path, const Texture& text
     return {"cannot save " + shown + ": " + ErrnoText()};
   }
   if (!file.Close()) return {"cannot save " + shown + ": " + ErrnoText()};
-  if (::rename(temporary.Path().c_str(), path.c_str()) != 0) {
+  if (::rename(temporary.Path().c_str(), target.c_str()) != 0) {
     return {"cannot save " + shown + ": " + ErrnoText()};
   }
   temporary.Release();
-  SyncFolder(path.parent_path());
+  SyncFolder(target.parent_path());
   return {};
 }
 
