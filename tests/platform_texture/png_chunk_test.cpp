@@ -1,6 +1,7 @@
 // Chunk lengths are checked against the bytes present before libpng reads them, and
 // text chunks are skipped unread.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <string>
 #include <vector>
@@ -81,6 +82,37 @@ TEST(PngChunkTest, TextChunksAreSkippedAndThePictureDecodes) {
   ASSERT_TRUE(result.Ok()) << result.error;
   EXPECT_TRUE(std::equal(result.texture->Pixels().begin(), result.texture->Pixels().end(),
                          expected.texture->Pixels().begin(), expected.texture->Pixels().end()));
+}
+
+// A 4 x 1 palette picture of 8-bit indexes with a palette of two colours.
+std::vector<std::uint8_t> PalettePicture(const std::vector<std::uint8_t>& indexes) {
+  std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  std::string header(13, '\0');
+  header[3] = static_cast<char>(indexes.size());             // width
+  header[7] = 1;                                             // height
+  header[8] = 8;                                             // bit depth
+  header[9] = 3;                                             // palette colour type
+  const std::string palette("\xFF\x00\x00\x00\x00\xFF", 6);  // red, blue
+  std::vector<std::uint8_t> row = {0};                       // filter byte: none
+  row.insert(row.end(), indexes.begin(), indexes.end());
+  std::vector<std::uint8_t> packed(compressBound(row.size()));
+  uLongf packedSize = packed.size();
+  EXPECT_EQ(compress(packed.data(), &packedSize, row.data(), row.size()), Z_OK);
+  for (const auto& chunk : {Chunk("IHDR", header), Chunk("PLTE", palette),
+                            Chunk("IDAT", std::string(packed.begin(), packed.begin() + packedSize)),
+                            Chunk("IEND", "")}) {
+    png.insert(png.end(), chunk.begin(), chunk.end());
+  }
+  return png;
+}
+
+TEST(PngChunkTest, APaletteIndexPastThePaletteIsRefused) {
+  const PngDecodeResult fine = DecodePng(PalettePicture({0, 1, 1, 0}));
+  ASSERT_TRUE(fine.Ok()) << fine.error;
+  EXPECT_EQ(fine.texture->GetPixel32(1, 0).b, 255);
+  const PngDecodeResult past = DecodePng(PalettePicture({0, 1, 2, 0}));
+  EXPECT_FALSE(past.Ok());
+  EXPECT_NE(past.error.find("palette"), std::string::npos) << past.error;
 }
 
 }  // namespace

@@ -149,6 +149,30 @@ struct DecodeWork {
   std::vector<png_bytep> rows;
 };
 
+// Turns each row's index bytes (at its start) into RGBA, last pixel first so that no
+// index is overwritten before it is read.
+void ExpandPalette(png_structp png, png_infop info, DecodeWork* work) {
+  png_colorp colours = nullptr;
+  int colour_count = 0;
+  png_get_PLTE(png, info, &colours, &colour_count);
+  png_bytep alphas = nullptr;
+  int alpha_count = 0;
+  if (png_get_valid(png, info, PNG_INFO_tRNS) != 0) {
+    png_get_tRNS(png, info, &alphas, &alpha_count, nullptr);
+  }
+  for (png_bytep row : work->rows) {
+    for (png_uint_32 x = work->width; x-- > 0;) {
+      const int index = row[x];
+      if (index >= colour_count) png_error(png, "a pixel's palette index is past the palette");
+      png_bytep out = row + 4 * static_cast<std::size_t>(x);
+      out[0] = colours[index].red;
+      out[1] = colours[index].green;
+      out[2] = colours[index].blue;
+      out[3] = index < alpha_count ? alphas[index] : 0xFF;
+    }
+  }
+}
+
 bool RunDecode(png_structp png, png_infop info, DecodeWork* work) {
   if (setjmp(png_jmpbuf(png))) return false;
 
@@ -172,22 +196,29 @@ bool RunDecode(png_structp png, png_infop info, DecodeWork* work) {
   }
 
   const bool has_trns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
-  if (colour_type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
-  if (colour_type == PNG_COLOR_TYPE_GRAY && bit_depth < 8) png_set_expand_gray_1_2_4_to_8(png);
-  if (has_trns) png_set_tRNS_to_alpha(png);
-  if (bit_depth == 16) png_set_scale_16(png);
-  if (colour_type == PNG_COLOR_TYPE_GRAY || colour_type == PNG_COLOR_TYPE_GRAY_ALPHA) {
-    png_set_gray_to_rgb(png);
-  }
-  if ((colour_type & PNG_COLOR_MASK_ALPHA) == 0 && !has_trns) {
-    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+  // Palette pictures come out as one index byte per pixel and are looked up here, where
+  // an index past the palette is caught (libpng would quietly show it black).
+  const bool palette = colour_type == PNG_COLOR_TYPE_PALETTE;
+  if (palette) {
+    png_set_packing(png);
+  } else {
+    if (colour_type == PNG_COLOR_TYPE_GRAY && bit_depth < 8) png_set_expand_gray_1_2_4_to_8(png);
+    if (has_trns) png_set_tRNS_to_alpha(png);
+    if (bit_depth == 16) png_set_scale_16(png);
+    if (colour_type == PNG_COLOR_TYPE_GRAY || colour_type == PNG_COLOR_TYPE_GRAY_ALPHA) {
+      png_set_gray_to_rgb(png);
+    }
+    if ((colour_type & PNG_COLOR_MASK_ALPHA) == 0 && !has_trns) {
+      png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    }
   }
   png_set_interlace_handling(png);
   png_read_update_info(png, info);
 
   const std::size_t stride = static_cast<std::size_t>(work->width) * 4;
-  if (png_get_rowbytes(png, info) != stride || png_get_bit_depth(png, info) != 8 ||
-      png_get_channels(png, info) != 4) {
+  const std::size_t channels = palette ? 1 : 4;
+  if (png_get_rowbytes(png, info) != stride / 4 * channels || png_get_bit_depth(png, info) != 8 ||
+      png_get_channels(png, info) != channels) {
     png_error(png, "unexpected pixel layout after conversion to RGBA8");
   }
 
@@ -198,6 +229,7 @@ bool RunDecode(png_structp png, png_infop info, DecodeWork* work) {
     work->rows[i] = work->pixels.data() + stride * (work->height - 1 - i);
   }
   png_read_image(png, work->rows.data());
+  if (palette) ExpandPalette(png, info, work);
   png_read_end(png, nullptr);
   return true;
 }
