@@ -21,8 +21,14 @@ TEST(GameCommandLineTest, BadOptionsExitWithTwo) {
   EXPECT_EQ(RunGame({"gempaint", "--frames", "-3"}), 2);
   EXPECT_EQ(RunGame({"gempaint", "--seed", "x"}), 2);
   EXPECT_EQ(RunGame({"gempaint", "stray"}), 2);
+  // A data folder that cannot be used is a command-line error, not a run that saves nothing.
+  EXPECT_EQ(RunGame({"gempaint", "--headless", "--frames", "1", "--data-dir", "/dev/null"}), 2);
+  EXPECT_EQ(RunGame({"gempaint", "--headless", "--frames", "1", "--data-dir", "/dev/null/x"}), 2);
+  EXPECT_EQ(RunGame({"gempaint", "--headless", "--frames", "1", "--data-dir="}), 2);
   const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("gempaint: unknown option --nope"), std::string::npos);
+  EXPECT_NE(err.find("gempaint: --data-dir needs a folder it can use: '/dev/null' is not a folder"),
+            std::string::npos);
   EXPECT_NE(err.find("--frames needs a value (N)"), std::string::npos);
 }
 

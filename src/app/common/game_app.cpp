@@ -39,6 +39,29 @@ bool ParseSize(const std::string& text, int& width, int& height) {
   return true;
 }
 
+// A folder that is there or can be made; false with why not.
+bool UsableFolder(const std::string& folder, std::string& why) {
+  if (folder.empty()) {
+    why = "is no folder name";
+    return false;
+  }
+  std::error_code error;
+  if (std::filesystem::exists(folder, error) && !std::filesystem::is_directory(folder, error)) {
+    why = "is not a folder";
+    return false;
+  }
+  std::filesystem::create_directories(folder, error);
+  if (error) {
+    why = "cannot be made: " + error.message();
+    return false;
+  }
+  if (!std::filesystem::is_directory(folder, error)) {
+    why = "is not a folder";
+    return false;
+  }
+  return true;
+}
+
 EngineConfig MakeConfig(const GameOptions& options, bool virtualClock) {
   EngineConfig config;
   config.virtualClock = virtualClock;
@@ -270,6 +293,14 @@ int RunGameMain(int argc, char** argv) {
   }
   options.board = parsed.Get("--board").value_or("");
   options.dataDir = parsed.Get("--data-dir").value_or("");
+  if (parsed.Has("--data-dir")) {
+    std::string why;
+    if (!UsableFolder(options.dataDir, why)) {
+      std::cerr << "gempaint: --data-dir needs a folder it can use: '" << options.dataDir << "' "
+                << why << "\n";
+      return 2;
+    }
+  }
   options.contentDir = parsed.Get("--content").value_or("");
   options.crossPromotion.catalogue = parsed.Get("--crosspromo-catalogue").value_or("");
   options.crossPromotion.show = parsed.Get("--crosspromo-show").value_or("");
