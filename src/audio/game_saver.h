@@ -21,7 +21,8 @@ class GameSaver {
  public:
   // Writes the record, replacing any earlier save of the name, then logs the path (info).
   // Failures are not caught: FileError when the file cannot be written (an earlier save of
-  // the name is then left as it was), nlohmann's exception for a text that is not UTF-8.
+  // the name is then left as it was), nlohmann's exception for a text that is not UTF-8,
+  // std::domain_error for a number that is not finite (JSON cannot hold it).
   template <FieldRecord T>
   static void Save(std::string_view saveName, const T& saveData) {
     T copy = saveData;

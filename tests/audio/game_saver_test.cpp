@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <optional>
+#include <stdexcept>
 
 #include "platform/files.h"
 #include "platform/serialization.h"
@@ -234,6 +236,24 @@ TEST_F(GameSaverTest, SaveFailuresReachTheCallerAndKeepTheEarlierSave) {
   EXPECT_EQ(FileBytes("slot"), before);
   EXPECT_TRUE(log().Lines().empty());  // the path is logged only after a write
   EXPECT_EQ(GameSaver::Load<Progress>("slot"), Known());
+}
+
+TEST_F(GameSaverTest, ANumberThatIsNotFiniteIsRefusedAndTheEarlierSaveStays) {
+  GameSaver::Save("slot", Known());
+  const Bytes before = FileBytes("slot");
+  for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                    -std::numeric_limits<float>::infinity()}) {
+    Progress record = Known();
+    record.volume = bad;
+    EXPECT_THROW(GameSaver::Save("slot", record), std::domain_error);
+    EXPECT_EQ(FileBytes("slot"), before);
+  }
+  EXPECT_EQ(GameSaver::Load<Progress>("slot"), Known());
+
+  // A save whose volume is beyond float range loads as the default, not as infinity.
+  const std::string json = R"({"level":3,"volume":1e39})";
+  WriteFileBytes(SavePath("far"), NrbfWriteString(Base64Encode(Utf8Bytes(json))));
+  EXPECT_EQ(GameSaver::Load<Progress>("far"), Progress{});
 }
 
 }  // namespace

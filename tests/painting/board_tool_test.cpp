@@ -219,6 +219,27 @@ TEST_F(BoardToolTest, FilesThatAreNotBoardsAreRefused) {
   }
 }
 
+TEST_F(BoardToolTest, ABoardWithPositionsBeyondFloatRangeIsRefused) {
+  const auto path = PreparedBoard({kRed, kBlue});
+  auto board = nlohmann::json::parse(ReadAll(path));
+  // The first cube of the board, wherever it sits, goes 1e308 away.
+  std::function<bool(nlohmann::json&)> moveOne = [&](nlohmann::json& object) {
+    if (object.contains("position")) {
+      object["position"] = nlohmann::json::array({1e308, 0.0, 0.0});
+      return true;
+    }
+    for (auto& child : object["children"])
+      if (moveOne(child)) return true;
+    return false;
+  };
+  ASSERT_TRUE(moveOne(board["objects"][0]));
+  const auto far = dir.path() / "far.json";
+  { std::ofstream(far) << board.dump(); }
+  const auto output = dir.path() / "far-preview.json";
+  ExpectBadInput(board::Reveal(far, output, settings, out, err));
+  EXPECT_FALSE(std::filesystem::exists(output));
+}
+
 TEST_F(BoardToolTest, RevealStoresAPreviewWithEveryGemShown) {
   const auto path = PreparedBoard({kRed, kBlue});
   const auto preview = dir.path() / "preview.json";
