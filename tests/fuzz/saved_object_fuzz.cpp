@@ -1,4 +1,5 @@
 // Saved-object files (GameSaver): any file reads back as a record or as the default.
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -6,6 +7,7 @@
 
 #include "audio/game_saver.h"
 #include "fuzz_engine.h"
+#include "platform/serialization.h"
 
 namespace {
 
@@ -47,8 +49,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ofstream out(gp::GameSaver::PathOf("fuzz"), std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
-  const auto loaded = gp::GameSaver::Load<std::optional<Progress>>("fuzz");
-  // Whatever loaded saves again: its numbers are finite.
-  if (loaded) gp::GameSaver::Save("fuzz-again", *loaded);
+  auto loaded = gp::GameSaver::Load<std::optional<Progress>>("fuzz");
+  // Whatever loaded can be saved again (its numbers are finite) and reads back the same.
+  if (loaded) {
+    const std::string json = gp::ToJson(*loaded);
+    Progress again;
+    if (!gp::FromJson(json, again) || gp::ToJson(again) != json) std::abort();
+  }
   return 0;
 }
