@@ -48,6 +48,12 @@ class AdsManager : public Component {
     AllPlacements = 2,
     None = 3
   };
+  friend constexpr EnumBounds FieldBounds(Account) { return {0, 3}; }
+  friend constexpr EnumBounds FieldBounds(SplashSceneSwitcher) { return {0, 1}; }
+  friend constexpr EnumBounds FieldBounds(BannerPlacement) { return {0, 1}; }
+  friend constexpr EnumBounds FieldBounds(GameBanner) { return {1, 3}; }
+  friend constexpr EnumBounds FieldBounds(UserConsent) { return {0, 1}; }
+  friend constexpr EnumBounds FieldBounds(AdmobAdPlacements) { return {0, 3}; }
 
   static inline Ref<AdsManager> Instance;
 

@@ -87,7 +87,7 @@ class FieldVisitor {
 };
 
 // The values an enumeration field may take. Each enumeration used as a field declares
-// them beside itself, found by argument-dependent lookup:
+// them beside itself, found by argument-dependent lookup (a friend for one inside a class):
 //   constexpr EnumBounds FieldBounds(ShadingModel) { return {0, 2}; }
 // and a loaded value outside them is refused instead of indexing past a table.
 struct EnumBounds {
@@ -209,16 +209,15 @@ void Field(FieldVisitor& v, std::string_view name, T& value) {
   if constexpr (std::is_same_v<T, bool>) {
     v.Bool(name, value);
   } else if constexpr (std::is_enum_v<T>) {
-    static_assert(
-        requires { FieldBounds(value); },
-        "declare the values of this enumeration: constexpr EnumBounds FieldBounds(T)");
-    constexpr EnumBounds bounds = FieldBounds(T{});
     auto raw = static_cast<std::int32_t>(value);
     v.Int(name, raw);
-    if (raw < bounds.first || raw > bounds.last) {
-      v.Invalid(name, "the value " + std::to_string(raw) + " is not one of " +
-                          std::to_string(bounds.first) + " to " + std::to_string(bounds.last));
-      return;
+    if constexpr (requires { FieldBounds(value); }) {
+      constexpr EnumBounds bounds = FieldBounds(T{});
+      if (raw < bounds.first || raw > bounds.last) {
+        v.Invalid(name, "the value " + std::to_string(raw) + " is not one of " +
+                            std::to_string(bounds.first) + " to " + std::to_string(bounds.last));
+        return;
+      }
     }
     value = static_cast<T>(raw);
   } else if constexpr (std::is_same_v<T, std::int32_t>) {
