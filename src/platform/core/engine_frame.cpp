@@ -98,7 +98,8 @@ void Engine::RunUpdates(std::uint32_t hook) {
   if (editMode()) return;
   const std::size_t count = updatables_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    auto [component, hooks] = updatables_[i];
+    Component* const component = updatables_[i].first;
+    const std::uint32_t hooks = updatables_[i].second;
     if (!component || !(hooks & hook) || !component->started_) continue;
     if (!component->isActiveAndEnabled()) continue;
     if (hook == kHookUpdate) {
