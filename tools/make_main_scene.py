@@ -23,6 +23,8 @@ PARTS = [
     "managers",
     "cameras_lights",
     "background",
+    "customer",
+    "placing",
     "panels",
     "main_menu",
     "gameplay",
@@ -36,7 +38,7 @@ PARTS = [
 
 
 # Component types that parts name but the game does not have yet.
-UNBUILT = {"UIManager"}
+UNBUILT = {"UIManager", "ActivatePlayerHint"}
 
 
 def make_scene():

@@ -25,6 +25,9 @@ class Material : public Asset {
  public:
   std::string_view AssetType() const override { return "Material"; }
   void Fields(FieldVisitor& v) override;
+  // A material of a model file: "models/phone.glb#MobileCover" (lit, its colour and
+  // picture).
+  bool LoadFile(const std::filesystem::path& path, std::string* error) override;
 
   ShadingModel shading = ShadingModel::Lit;
   Color color = Color::White();
@@ -46,13 +49,15 @@ class Sprite : public Asset {
   Vec2 WorldSize() const;
 };
 
-// One of the built-in meshes ("Cube", "Quad", "GemRound", "GemSquare", "GemHeart").
+// One of the built-in meshes ("Cube", "Quad", "GemRound", "GemSquare", "GemHeart"), or a
+// mesh of a model file ("models/phone.glb#PhoneBody", read by LoadFile).
 class MeshAsset : public Asset {
  public:
   MeshAsset() = default;
   explicit MeshAsset(std::string builtinName);
   std::string_view AssetType() const override { return "Mesh"; }
   void Fields(FieldVisitor& v) override;
+  bool LoadFile(const std::filesystem::path& path, std::string* error) override;
 
   const std::string& builtin() const { return builtin_; }
   const Mesh& mesh() const { return *mesh_; }
@@ -95,12 +100,30 @@ class MeshRenderer : public Renderer {
   void Fields(FieldVisitor& v) override;
 };
 
+// A mesh renderer that stands in for a skinned one: content marks the meshes that a
+// skeleton would bend (a dress, a body) with it. Drawn as its mesh's rest pose.
+class SkinnedMeshRenderer : public MeshRenderer {
+  GP_COMPONENT(SkinnedMeshRenderer)
+};
+
 class SpriteRenderer : public Renderer {
   GP_COMPONENT(SpriteRenderer)
  public:
   std::shared_ptr<Sprite> sprite;
   Color color = Color::White();
   void Fields(FieldVisitor& v) override;
+};
+
+// A directional light: it shines along its object's forward (+Z) axis. The first active
+// light of the scene lights the Lit and Gem shadings; without one the renderer's default
+// light does.
+class Light : public Component {
+  GP_COMPONENT(Light)
+ public:
+  Color color = Color::White();
+  float ambient = 0.4f;  // share of the tint seen on faces turned away from the light
+  void Fields(FieldVisitor& v) override;
+  void EnsureServices(Engine& engine) override;
 };
 
 // A 3D text label: text in the object's XY plane, readable from a camera looking

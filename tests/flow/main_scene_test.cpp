@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "flow/character_controller.h"
 #include "painting/tool_runner.h"
 #include "platform/engine.h"
 #include "platform/render.h"
@@ -54,6 +55,26 @@ GameObject* FindUnder(GameObject& object, std::string_view name) {
       return found;
   }
   return nullptr;
+}
+
+// The models and the templates made on them are what tools/make_models.py writes.
+TEST(MainSceneScriptTest, TheModelScriptMakesTheCommittedModelsAndTemplates) {
+  TempDir out;
+  const ToolRun run = RunShell(
+      "python3 " + Quoted(kSource / "tools" / "make_models.py") + " --root " + Quoted(out.path()),
+      out.path());
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  int files = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(out.path() / "content")) {
+    if (!entry.is_regular_file()) continue;
+    ++files;
+    const auto relative = std::filesystem::relative(entry.path(), out.path() / "content");
+    SCOPED_TRACE(relative.string());
+    ASSERT_TRUE(std::filesystem::exists(kContent / relative)) << "not committed";
+    EXPECT_TRUE(ReadAll(kContent / relative) == ReadAll(entry.path()))
+        << "differs from the committed file; run tools/make_models.py";
+  }
+  EXPECT_GE(files, 5 + 6 + 6 + 7 + 9);
 }
 
 class MainSceneTest : public EngineTest {
@@ -111,6 +132,36 @@ TEST_F(MainSceneTest, TheWorkPoseOfTheCameraLooksDownAtTheTable) {
   EXPECT_NEAR(camera.position().x, 0, 1e-3);
   EXPECT_NEAR(camera.position().z, 0, 1e-3);
   EXPECT_GT(camera.position().y, 100);
+}
+
+TEST_F(MainSceneTest, TheCustomerWearsOneDressAndOneHairAndTheProductsShareAColour) {
+  ObjectFileResult loaded = LoadObjectFile(engine(), kContent / "scenes" / "main.json", false);
+  ASSERT_TRUE(loaded.Ok()) << loaded.error;
+  engine().Step();
+  auto* outfit = CharacterController::instance.Get();
+  ASSERT_NE(outfit, nullptr);
+  ASSERT_EQ(outfit->Dresses.size(), 5u);
+  ASSERT_GE(outfit->Hairs.size(), 2u);
+  int dresses = 0, hairs = 0;
+  for (const auto& dress : outfit->Dresses)
+    dresses += dress->activeSelf() ? 1 : 0;
+  for (const auto& hair : outfit->Hairs)
+    hairs += hair->activeSelf() ? 1 : 0;
+  EXPECT_EQ(dresses, 1);
+  EXPECT_EQ(hairs, 1);
+  for (std::size_t d = 0; d < outfit->Dresses.size(); ++d) {
+    GameObject& mesh = outfit->Dresses[d]->transform().GetChild(0).gameObject();
+    EXPECT_EQ(mesh.GetComponent<SkinnedMeshRenderer>() == nullptr, d == 4) << d;
+    EXPECT_GE(outfit->Dressindex[d].dressvariations.size(), 2u);
+  }
+  // The product templates draw with the very materials the outfit colours.
+  GameObject* phone = engine().Service<TemplateLibrary>().Get("products/phone");
+  ASSERT_NE(phone, nullptr);
+  GameObject* body = FindUnder(*phone, "PhoneBody");
+  ASSERT_NE(body, nullptr);
+  EXPECT_EQ(body->GetComponent<MeshRenderer>()->sharedMaterial, outfit->MobileCover);
+  EXPECT_EQ(outfit->Bag->color, outfit->MobileCover->color);
+  EXPECT_EQ(outfit->Book->color, outfit->MobileCover->color);
 }
 
 TEST_F(MainSceneTest, TheSettingsButtonOpensTheSettingsPanel) {

@@ -54,6 +54,33 @@ TEST_F(AnimationTest, PlaysOnStartOnceAndStopsOnTheLastPose) {
   EXPECT_NEAR(animation.transform().localPosition().x, 10, 1e-4f);
 }
 
+// Counts the calls of its "Ping" operation.
+class PingCounter : public Component {
+  GP_COMPONENT(PingCounter)
+ public:
+  int pings = 0;
+  void Operations(OperationList& list) override {
+    list.Add("Ping", [this] { ++pings; });
+  }
+};
+
+TEST_F(AnimationTest, EventsCallTheirOperationOncePerPass) {
+  SetFrame(0.3);
+  SimpleAnimation& animation = MakeAnimation(true);
+  auto& counter = animation.gameObject().AddComponent<PingCounter>();
+  animation.events = {{0.5f, Ref<Component>(&counter), "Ping"},
+                      {0.5f, Ref<Component>(&counter), "NoSuchOperation"}};
+  engine().Step();  // 0.3 s
+  EXPECT_EQ(counter.pings, 0);
+  engine().Step();  // 0.6 s: past the event
+  EXPECT_EQ(counter.pings, 1);
+  EXPECT_TRUE(log().Contains("SimpleAnimation: PingCounter has no operation \"NoSuchOperation\""));
+  engine().RunFrames(2);  // 1.2 s: wrapped round to 0.2 s
+  EXPECT_EQ(counter.pings, 1);
+  engine().Step();  // 0.5 s of the second round
+  EXPECT_EQ(counter.pings, 2);
+}
+
 TEST_F(AnimationTest, LoopsWrapAroundAndStopKeepsThePose) {
   SetFrame(0.3);
   SimpleAnimation& animation = MakeAnimation(true);

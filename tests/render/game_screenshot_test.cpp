@@ -73,7 +73,7 @@ struct ShotCase {
 class GameScreenshotSizes : public GameScreenshot,
                             public ::testing::WithParamInterface<ShotCase> {};
 
-TEST_P(GameScreenshotSizes, IsAPngOfTheRequestedSizeShowingTheBoard) {
+TEST_P(GameScreenshotSizes, IsAPngOfTheRequestedSizeShowingTheMainScene) {
   const auto shot = dir_.path() / "shot.png";
   // Past the 6 s splash scene, with no ads over the board.
   std::vector<std::string> args = {"--headless",
@@ -101,30 +101,19 @@ TEST_P(GameScreenshotSizes, IsAPngOfTheRequestedSizeShowingTheBoard) {
     }
   }
   EXPECT_GT(colours.size(), 50u);
-  // The board fills the middle; the corners show the background.
-  const Rgba8 corner = picture.GetPixel32(1, 1);
-  EXPECT_EQ(corner, picture.GetPixel32(picture.Width() - 2, picture.Height() - 2));
+  // The customer stands in the middle of the main menu, in front of the backdrop.
+  const Rgba8 corner = picture.GetPixel32(1, picture.Height() - 2);
   EXPECT_NE(picture.GetPixel32(picture.Width() / 2, picture.Height() / 2), corner);
-  EXPECT_NE(Output().find("board \""), std::string::npos) << Output();
+  EXPECT_NE(Output().find("Player [CharacterController"), std::string::npos) << Output();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, GameScreenshotSizes,
                          ::testing::Values(ShotCase{"Default", {}, 1080, 1920},
                                            ShotCase{"Small", {"--size", "270x480"}, 270, 480},
-                                           ShotCase{"LandscapeOtherBoard",
-                                                    {"--size", "400x300", "--board", "cat"},
-                                                    400,
-                                                    300}),
+                                           ShotCase{"Landscape", {"--size", "400x300"}, 400, 300}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(GameScreenshot, UnknownBoardOrBadSizeIsRefused) {
-  const auto data = (dir_.path() / "data").string();
-  EXPECT_EQ(
-      RunGame({"--headless", "--frames", "380", "--data-dir", data, "--board", "../scenes/main"},
-              log_),
-      2);
-  EXPECT_NE(Output().find("there is no board named \"../scenes/main\""), std::string::npos)
-      << Output();
+TEST_F(GameScreenshot, ABadSizeIsRefused) {
   for (const char* size : {"100", "0x100", "100x", "20000x100", "axb", "100x100x3"}) {
     EXPECT_EQ(RunGame({"--headless", "--size", size}, log_), 2) << size;
     EXPECT_NE(Output().find("--size needs WIDTHxHEIGHT"), std::string::npos) << Output();

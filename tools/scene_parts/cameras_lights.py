@@ -17,6 +17,8 @@ def build(scene):
                        minimum=[-60, -1e6, -1e6], maximum=[60, 1e6, 1e6],
                        constrainY=False, constrainZ=False),
                   comp("CameraPinchZoom", enabled=False, minSize=40, maxSize=160)])
-    scene.obj("FirstLight", euler=(50, -30, 0))
-    scene.obj("SecondLight", euler=(60, 20, 0), active=False)
+    # The menu light comes from over the visitor's shoulder; the work light from high above.
+    scene.obj("FirstLight", euler=(28, 18, 0), components=[comp("Light", ambient=0.55)])
+    scene.obj("SecondLight", euler=(68, 25, 0), active=False,
+              components=[comp("Light", ambient=0.5)])
     scene.obj("ReflectionProbe", position=(0, 60, 0), active=False)

@@ -22,7 +22,7 @@ def build(scene):
               position=(-130, -150), anchor=(1, 1))
     hint = ui.rect(scene, "Indication", panel, size=(700, 260), position=(0, 560),
                    anchor=(0.5, 0), active=False)
-    ui.image(scene, "Hand", hint, sprite(scene, "hand_hint"), (180, 180), position=(0, 50),
+    ui.image(scene, "Indication Hand", hint, sprite(scene, "hand_hint"), (180, 180), position=(0, 50),
              raycast=False)
     ui.text(scene, "Indication Text", hint, "Drag the stick over the numbers", (700, 80),
             position=(0, -80), font_size=48, color=ui.WHITE)

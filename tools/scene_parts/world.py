@@ -21,8 +21,9 @@ RIG_POSITION = (-_offset[0], WORK_HEIGHT - _offset[1], -_offset[2])
 # The menu stage: the customer stands at CUSTOMER_POSITION facing -Z (toward the menu
 # camera, which looks along +Z).
 CUSTOMER_POSITION = (0.0, 0.0, 3000.0)
-MENU_CAMERA_WORLD = (0.0, 105.0, 2600.0)
-MENU_CAMERA_SIZE = 120.0
+MENU_CAMERA_WORLD = (0.0, 130.0, 2600.0)
+MENU_CAMERA_EULER = (6.0, 0.0, 0.0)  # a little from above, so the stage shows
+MENU_CAMERA_SIZE = 150.0
 
 
 def to_rig_local(world_position, world_rotation):
@@ -32,4 +33,5 @@ def to_rig_local(world_position, world_rotation):
     return rotate(inv, d), quat_mul(inv, world_rotation)
 
 
-MENU_LOCAL_POSITION, MENU_LOCAL_ROTATION = to_rig_local(MENU_CAMERA_WORLD, (0.0, 0.0, 0.0, 1.0))
+MENU_LOCAL_POSITION, MENU_LOCAL_ROTATION = to_rig_local(MENU_CAMERA_WORLD,
+                                                      euler_to_quat(*MENU_CAMERA_EULER))

@@ -4,10 +4,8 @@
 #include <cmath>
 #include <system_error>
 
-#include "flow/player_controller.h"
 #include "painting/image_manager.h"
 #include "platform/engine.h"
-#include "platform/gestures.h"
 #include "platform/render.h"
 
 namespace gp::app {
@@ -114,44 +112,6 @@ void FrameFromAbove(Camera& camera, const WorldBox& box, float margin) {
   camera.orthographicSize = std::max({half.z, half.x / aspect, 0.5f}) * margin;
   camera.nearClipPlane = 0.3f;
   camera.farClipPlane = above + (box.max.y - box.min.y) + 100;
-}
-
-bool ShowBoard(Engine& engine, const std::filesystem::path& file, BoardView& view,
-               std::string* error) {
-  auto loaded = LoadObjectFile(engine, file, true);
-  if (!loaded.Ok() || !loaded.root()) {
-    if (error) *error = "cannot load the board " + file.string() + ": " + loaded.error;
-    return false;
-  }
-  // The board starts by asking the level controller for its first stick.
-  if (!PlayerController::Instance)
-    engine.CreateGameObject("PlayerController").AddComponent<PlayerController>();
-
-  GameObject& board = engine.Instantiate(*loaded.root());
-  board.name = loaded.root()->name;
-  for (GameObject* root : loaded.roots)
-    engine.ReleaseTemplate(*root);
-
-  GameObject& cameraObject = engine.CreateGameObject("Main Camera");
-  cameraObject.tag = "MainCamera";
-  auto& camera = cameraObject.AddComponent<Camera>();
-  camera.cullingMask = LayerMask::kEverything;  // the numbers live on "Water"
-  camera.backgroundColor = Color{0.93f, 0.90f, 0.97f, 1};
-  const WorldBox box = BoardBounds(board);
-  FrameFromAbove(camera, box);
-
-  // Zoom from the whole board down to a few cubes; pan no further than the board.
-  const float framed = camera.orthographicSize;
-  CameraControls controls = AttachCameraControls(cameraObject, framed / 8, framed * 1.5f);
-  controls.constraint.minimum = Vec3(box.min.x, 0, box.min.z);
-  controls.constraint.maximum = Vec3(box.max.x, 0, box.max.z);
-  controls.constraint.constrainY = false;
-
-  view.board = &board;
-  view.camera = &camera;
-  const auto* manager = board.GetComponent<ImageManager>();
-  view.cubes = manager ? static_cast<int>(manager->AllCubes.size()) : 0;
-  return true;
 }
 
 }  // namespace gp::app

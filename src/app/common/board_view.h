@@ -1,7 +1,6 @@
 #pragma once
-// The board view of the game's main scene: a prepared board (content/boards/) copied
-// into the scene under an orthographic camera that looks straight down on it, framing
-// the whole board with its number labels shown, with pan and pinch zoom switched on.
+// Finding prepared boards (content/boards/) and framing one under an orthographic camera
+// that looks straight down on it, as the board tool's previews do.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -36,18 +35,5 @@ WorldBox BoardBounds(GameObject& root);
 // screen) with an orthographic size that shows the whole box on a screen of the
 // camera's aspect, plus a small margin.
 void FrameFromAbove(Camera& camera, const WorldBox& box, float margin = 1.06f);
-
-struct BoardView {
-  GameObject* board = nullptr;
-  Camera* camera = nullptr;
-  int cubes = 0;
-};
-
-// Copies the board of `file` into the live scene with a stand-in level controller, a
-// main camera framing it (culling mask: everything, so the "Water" layer's numbers
-// show) and the camera controls. False with the reason when the file cannot be
-// loaded.
-bool ShowBoard(Engine& engine, const std::filesystem::path& file, BoardView& view,
-               std::string* error);
 
 }  // namespace gp::app

@@ -8,7 +8,6 @@
 #include <iostream>
 
 #include "app/common/ads_run.h"
-#include "app/common/board_view.h"
 #include "app/common/content_scenes.h"
 #include "platform/engine.h"
 #include "platform/render.h"
@@ -73,14 +72,6 @@ EngineConfig MakeConfig(const GameOptions& options, bool virtualClock) {
   return config;
 }
 
-// Shows the board in the scene that has just been built; false with the reason.
-bool ShowChosenBoard(Engine& engine, const GameOptions& options, BoardView& view,
-                     std::string& error) {
-  const auto file =
-      FindBoard(engine.Service<TemplateLibrary>().contentDir(), options.board, &error);
-  return !file.empty() && ShowBoard(engine, file, view, &error);
-}
-
 }  // namespace
 
 const std::vector<OptionSpec>& GameOptionSpecs() {
@@ -93,7 +84,6 @@ const std::vector<OptionSpec>& GameOptionSpecs() {
       {"--size", "WxH",
        "screen size in pixels (default 1080x1920); with a window, the window's size "
        "(default 540x960)"},
-      {"--board", "NAME", "the prepared board to show (default: the first in content/boards/)"},
       {"--seed", "N", "seed of the random source (default 1)"},
       {"--data-dir", "DIR", "persistent data folder (default: $XDG_DATA_HOME/gempaint)"},
       {"--content", "DIR", "content folder (default: the source tree's content/)"},
@@ -136,7 +126,6 @@ int RunHeadless(const GameOptions& options, std::string& out) {
   // The game starts in the splash scene; its ads manager moves on to the main scene.
   engine.LoadScene(0);
   int frames = 0;
-  int code = 0;
   while (frames < options.frames) {
     engine.Step();  // builds the scene
     ++frames;
@@ -146,25 +135,14 @@ int RunHeadless(const GameOptions& options, std::string& out) {
            "\": " + std::to_string(roots.size()) + " root objects\n";
     for (const auto& line : roots)
       out += "  " + line + "\n";
-    std::string boardLine;
-    if (engine.activeScene().name == kMainScene) {
-      BoardView view;
-      std::string error;
-      if (ShowChosenBoard(engine, options, view, error)) {
-        boardLine = "board \"" + view.board->name + "\": " + std::to_string(view.cubes) +
-                    " cubes, camera size " + std::to_string(view.camera->orthographicSize) + "\n";
-      } else {
-        boardLine = "no board shown: " + error + "\n";
-        if (!options.board.empty()) code = 2;
-      }
-    }
+    std::string extraLines;
     // Cross-promotion runs in the main scene only, and only when a catalogue is given.
     CrossPromotionRun crossPromotion;
     if (engine.activeScene().name == kMainScene) {
       crossPromotion = options.crossPromotion;
       std::string error;
       if (!StartCrossPromotion(engine, crossPromotion, error))
-        boardLine += "no cross-promotion: " + error + "\n";
+        extraLines += "no cross-promotion: " + error + "\n";
     }
     // Until the frames are used up or another scene is asked for.
     for (; frames < options.frames && engine.activeScene().buildIndex == built.buildIndex;
@@ -173,9 +151,8 @@ int RunHeadless(const GameOptions& options, std::string& out) {
       StepAdShow(engine, ads);
       StepCrossPromotion(engine, crossPromotion, 2);
     }
-    boardLine += DescribeCrossPromotion(crossPromotion);
-    out += boardLine;
-    if (code != 0) return code;
+    extraLines += DescribeCrossPromotion(crossPromotion);
+    out += extraLines;
   }
   out += DescribeAds(engine);
   out += "ran " + std::to_string(engine.frameCount()) + " frames, " +
@@ -219,12 +196,7 @@ int RunWindow(const GameOptions& options) {
   } while (!render.quitRequested() && engine.activeScene().name != kMainScene);
   if (render.quitRequested()) return 0;
   engine.Step();  // builds the scene
-  BoardView view;
   std::string error;
-  if (!ShowChosenBoard(engine, options, view, error)) {
-    std::cerr << "gempaint: " << error << "\n";
-    if (!options.board.empty()) return 2;
-  }
   CrossPromotionRun crossPromotion = options.crossPromotion;
   if (!StartCrossPromotion(engine, crossPromotion, error))
     std::cerr << "gempaint: no cross-promotion: " << error << "\n";
@@ -291,7 +263,6 @@ int RunGameMain(int argc, char** argv) {
     std::cerr << "gempaint: " << error << "\n";
     return 2;
   }
-  options.board = parsed.Get("--board").value_or("");
   options.dataDir = parsed.Get("--data-dir").value_or("");
   if (parsed.Has("--data-dir")) {
     std::string why;

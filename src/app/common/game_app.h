@@ -22,8 +22,6 @@ struct GameOptions {
   int width = 1080;
   int height = 1920;
   bool sizeGiven = false;
-  // The prepared board the main scene shows ("" for the first in content/boards/).
-  std::string board;
   // A cross-promotion catalogue for this run, and what to show from it.
   CrossPromotionRun crossPromotion;
   // The test ad network's fill and latency.
@@ -36,11 +34,11 @@ const std::vector<OptionSpec>& GameOptionSpecs();
 int RunGameMain(int argc, char** argv);
 
 // Headless run: starts in the splash scene, whose ads manager moves on to the main scene,
-// and runs frames, the main scene showing the board; prints what was loaded to out and writes the
-// screenshot if one is asked for. Returns the exit code.
+// and runs frames; prints what was loaded to out and writes the screenshot
+// if one is asked for. Returns the exit code.
 int RunHeadless(const GameOptions& options, std::string& out);
 
-// Desktop run: opens the window on the main scene showing the board and runs in real
+// Desktop run: opens the window on the main scene and runs in real
 // time until the window is closed. Returns the exit code; 3 when no window could be
 // opened (nothing was run).
 int RunWindow(const GameOptions& options);

@@ -3,6 +3,10 @@
 #include <cstdlib>
 #include <map>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/files.h"
+
 namespace gp {
 
 namespace {
@@ -39,6 +43,65 @@ std::filesystem::path TemplateFile(const std::filesystem::path& contentDir,
     file = contentDir / (name + ".json");
   return file;
 }
+
+bool ReadVec3(const nlohmann::json& doc, const char* key, Vec3& out) {
+  auto it = doc.find(key);
+  if (it == doc.end()) return true;
+  if (!it->is_array() || it->size() != 3) return false;
+  for (int i = 0; i < 3; ++i) {
+    if (!(*it)[i].is_number()) return false;
+    out[i] = (*it)[i].get<float>();
+    if (!std::isfinite(out[i])) return false;
+  }
+  return true;
+}
+
+// A variant file names another object file of the content folder ("variantOf": "boards/
+// heart") and gives its root a name and pose of its own:
+//   {"format": "gempaint-objects", "version": 1, "variantOf": "boards/heart",
+//    "name": "Heart", "position": [0, 0, 0], "euler": [0, 0, 0], "scale": [8, 8, 8]}
+// Variants do not chain: the base must be an object file.
+ObjectFileResult LoadVariant(Engine& engine, const std::filesystem::path& contentDir,
+                             const nlohmann::json& doc) {
+  ObjectFileResult result;
+  const auto base = doc.value("variantOf", nlohmann::json());
+  if (!base.is_string() || !IsSafeContentPath(base.get<std::string>())) {
+    result.error = "\"variantOf\" is not a path inside the content folder";
+    return result;
+  }
+  Vec3 position(0), euler(0), scale(1);
+  if (!ReadVec3(doc, "position", position) || !ReadVec3(doc, "euler", euler) ||
+      !ReadVec3(doc, "scale", scale)) {
+    result.error = "a variant's position, euler and scale are lists of 3 finite numbers";
+    return result;
+  }
+  const auto name = doc.value("name", nlohmann::json());
+  if (!name.is_null() && !name.is_string()) {
+    result.error = "a variant's \"name\" is not a text";
+    return result;
+  }
+  result = LoadObjectFile(engine, contentDir / (base.get<std::string>() + ".json"), true);
+  if (!result.Ok() || !result.root()) return result;
+  GameObject& root = *result.root();
+  if (name.is_string()) root.name = name.get<std::string>();
+  root.transform().SetLocalPose(position, EulerToQuat(euler), scale);
+  return result;
+}
+
+// A template file: an object file, or a variant of one.
+ObjectFileResult LoadTemplateFile(Engine& engine, const std::filesystem::path& contentDir,
+                                  const std::filesystem::path& path) {
+  if (auto text = ReadFileText(path); text && text->find("\"variantOf\"") != std::string::npos) {
+    auto doc = nlohmann::json::parse(*text, nullptr, false);
+    if (doc.is_object() && doc.contains("variantOf")) {
+      ObjectFileResult result = LoadVariant(engine, contentDir, doc);
+      if (!result.Ok()) result.error = path.string() + ": " + result.error;
+      return result;
+    }
+  }
+  return LoadObjectFile(engine, path, true);
+}
+
 }  // namespace
 
 bool AssetRegistry::AddFactory(std::string_view typeName, Factory factory) {
@@ -66,7 +129,6 @@ GameObject* TemplateLibrary::Get(std::string_view name) {
     Log::Error("Template name \"" + key + "\" is not a path inside the content folder");
     return nullptr;
   }
-  auto result = LoadObjectFile(engine_, TemplateFile(contentDir_, key), true);
   if (!result.Ok() || !result.root()) {
     Log::Error("Cannot load template \"" + key + "\": " + result.error);
     return nullptr;

@@ -1,6 +1,7 @@
 #include <map>
 
 #include "platform/render.h"
+#include "platform/render/gltf_model.h"
 
 namespace gp {
 
@@ -8,6 +9,40 @@ void Material::Fields(FieldVisitor& v) {
   Field(v, "shading", shading);
   Field(v, "color", color);
   Field(v, "mainTexture", mainTexture);
+}
+
+namespace {
+
+// The model file of a part path, read; null with the reason.
+std::shared_ptr<GltfModel> ReadModelOf(const std::filesystem::path& path, std::string& part,
+                                       std::string* error) {
+  std::filesystem::path file;
+  if (!SplitModelPartPath(path, file, part)) {
+    if (error) *error = "not a part of a model file (\"models/<name>.glb#<part>\")";
+    return nullptr;
+  }
+  GltfLoadResult loaded = LoadGltfFile(file);
+  if (!loaded.Ok() && error) *error = loaded.error;
+  return loaded.model;
+}
+
+}  // namespace
+
+bool Material::LoadFile(const std::filesystem::path& path, std::string* error) {
+  std::string part;
+  auto model = ReadModelOf(path, part, error);
+  if (!model) return false;
+  const GltfMaterial* found = model->FindMaterial(part);
+  if (!found) {
+    if (error) *error = "the model has no material \"" + part + "\"";
+    return false;
+  }
+  shading = ShadingModel::Lit;
+  color = found->color;
+  mainTexture =
+      found->image >= 0 ? model->images[static_cast<std::size_t>(found->image)].texture : nullptr;
+  name = part;
+  return true;
 }
 
 void Sprite::Fields(FieldVisitor& v) {
@@ -46,6 +81,21 @@ void MeshAsset::Build() {
   auto it = kBuilders.find(builtin_);
   mesh_ = std::make_shared<const Mesh>(it == kBuilders.end() ? Mesh::Cube() : it->second());
   if (name.empty()) name = builtin_;
+}
+
+bool MeshAsset::LoadFile(const std::filesystem::path& path, std::string* error) {
+  std::string part;
+  auto model = ReadModelOf(path, part, error);
+  if (!model) return false;
+  const GltfMesh* found = model->FindMesh(part);
+  if (!found) {
+    if (error) *error = "the model has no mesh \"" + part + "\"";
+    return false;
+  }
+  builtin_.clear();
+  mesh_ = std::make_shared<const Mesh>(found->mesh);
+  name = part;
+  return true;
 }
 
 void MeshAsset::Fields(FieldVisitor& v) {

@@ -3,6 +3,8 @@
 namespace gp {
 
 GP_REGISTER_COMPONENT(MeshRenderer);
+GP_REGISTER_COMPONENT(SkinnedMeshRenderer);
+GP_REGISTER_COMPONENT(Light);
 GP_REGISTER_COMPONENT(SpriteRenderer);
 GP_REGISTER_COMPONENT(TextLabel);
 
@@ -39,6 +41,11 @@ void SpriteRenderer::Fields(FieldVisitor& v) {
   Renderer::Fields(v);
   Field(v, "sprite", sprite);
   Field(v, "color", color);
+}
+
+void Light::Fields(FieldVisitor& v) {
+  Field(v, "color", color);
+  Field(v, "ambient", ambient);
 }
 
 void TextLabel::Fields(FieldVisitor& v) {

@@ -19,6 +19,10 @@ void Camera::EnsureServices(Engine& engine) {
 void Renderer::EnsureServices(Engine& engine) {
   engine.Service<RenderService>();
 }
+void Light::EnsureServices(Engine& engine) {
+  engine.Service<RenderService>();
+}
+
 void TextLabel::EnsureServices(Engine& engine) {
   engine.Service<RenderService>();
 }
@@ -158,6 +162,13 @@ void RenderService::DrawFrame() {
   GlRenderer* renderer = display_->BeginDrawing(width, height);
   if (!renderer) return;
 
+  DirectionalLight light;
+  if (const Light* scene = collector_->ActiveLight()) {
+    light.direction = scene->transform().forward();
+    light.color = scene->color;
+    light.ambient = scene->ambient;
+  }
+  renderer->SetLight(light);
   collector_->ActiveCameras(cameras_);
   if (cameras_.empty()) {
     // Nothing sees the world: the overlays go over black.

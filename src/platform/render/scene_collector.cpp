@@ -61,12 +61,15 @@ void SceneCollector::Add(Component& component) {
     labels_.push_back(label);
   } else if (auto* burst = ComponentCast<ParticleBurst>(component)) {
     bursts_.push_back(burst);
+  } else if (auto* light = ComponentCast<Light>(component)) {
+    lights_.push_back(light);
   }
 }
 
 void SceneCollector::Remove(Component& component) {
   if (ComponentCast<Camera>(component) || ComponentCast<Renderer>(component) ||
-      ComponentCast<TextLabel>(component) || ComponentCast<ParticleBurst>(component))
+      ComponentCast<TextLabel>(component) || ComponentCast<ParticleBurst>(component) ||
+      ComponentCast<Light>(component))
     removed_.insert(&component);
 }
 
@@ -77,6 +80,7 @@ void SceneCollector::Compact() {
   EraseRemoved(sprites_, removed_);
   EraseRemoved(labels_, removed_);
   EraseRemoved(bursts_, removed_);
+  EraseRemoved(lights_, removed_);
   removed_.clear();
 }
 
@@ -88,6 +92,14 @@ void SceneCollector::ActiveCameras(std::vector<const Camera*>& out) {
   }
   std::stable_sort(out.begin(), out.end(),
                    [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+}
+
+const Light* SceneCollector::ActiveLight() {
+  Compact();
+  for (const Light* light : lights_) {
+    if (light->isActiveAndEnabled()) return light;
+  }
+  return nullptr;
 }
 
 void SceneCollector::Collect(const Camera& camera, SceneDrawList& out) {

@@ -46,6 +46,8 @@ class SceneCollector {
   // The active, enabled cameras in rising depth order (equal depths: the order they
   // joined the scene).
   void ActiveCameras(std::vector<const Camera*>& out);
+  // The first active and enabled light, or nullptr.
+  const Light* ActiveLight();
   // What the camera sees this frame (the list is cleared first).
   void Collect(const Camera& camera, SceneDrawList& out);
 
@@ -65,6 +67,7 @@ class SceneCollector {
   const Mesh* SpriteQuad(const Sprite& sprite);
 
   std::vector<Camera*> cameras_;
+  std::vector<Light*> lights_;
   std::vector<MeshRenderer*> meshes_;
   std::vector<SpriteRenderer*> sprites_;
   std::vector<TextLabel*> labels_;

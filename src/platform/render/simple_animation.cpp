@@ -12,6 +12,12 @@ void AnimationKey::Fields(FieldVisitor& v) {
   Field(v, "value", value);
 }
 
+void AnimationEvent::Fields(FieldVisitor& v) {
+  Field(v, "time", time);
+  Field(v, "target", target);
+  Field(v, "operation", operation);
+}
+
 void SimpleAnimation::Fields(FieldVisitor& v) {
   Field(v, "positionKeys", positionKeys);
   Field(v, "rotationKeys", rotationKeys);
@@ -19,6 +25,7 @@ void SimpleAnimation::Fields(FieldVisitor& v) {
   Field(v, "loop", loop);
   Field(v, "playOnStart", playOnStart);
   Field(v, "speed", speed);
+  Field(v, "events", events);
 }
 
 void SimpleAnimation::Operations(OperationList& list) {
@@ -43,14 +50,40 @@ void SimpleAnimation::Update() {
     t = std::clamp(t, 0.0f, end);
     *playing_ = false;
   }
+  const float before = *time_;
   *time_ = t;
   Sample(t);
+  if (speed > 0) {
+    if (t >= before) {
+      Fire(before, t);
+    } else {  // a loop wrapped round
+      Fire(before, end);
+      Fire(-1, t);
+    }
+  }
+}
+
+void SimpleAnimation::Fire(float from, float to) {
+  for (const AnimationEvent& event : events) {
+    if (!(event.time > from && event.time <= to)) continue;
+    Component* target = event.target.Get();
+    if (!target) continue;
+    OperationList operations;
+    target->Operations(operations);
+    if (const auto* operation = operations.Find(event.operation)) {
+      (*operation)();
+    } else {
+      Log::Error("SimpleAnimation: " + std::string(target->TypeName()) + " has no operation \"" +
+                 event.operation + "\"");
+    }
+  }
 }
 
 void SimpleAnimation::Play() {
   *playing_ = true;
   *time_ = 0;
   Sample(0);
+  Fire(-1, 0);
 }
 
 void SimpleAnimation::Stop() {

@@ -3,6 +3,7 @@
 // at times, linearly blended between keys. Each track is optional; a track without
 // keys leaves its part of the pose alone. Keys are listed in rising time order.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/engine.h"
@@ -15,6 +16,15 @@ struct AnimationKey {
   void Fields(FieldVisitor& v);
 };
 
+// A call that the animation makes when its time passes `time`: the named operation (of
+// Component::Operations) of the target component.
+struct AnimationEvent {
+  float time = 0;
+  Ref<Component> target;
+  std::string operation;
+  void Fields(FieldVisitor& v);
+};
+
 class SimpleAnimation : public Component {
   GP_COMPONENT(SimpleAnimation)
  public:
@@ -22,6 +32,8 @@ class SimpleAnimation : public Component {
   // Local Euler angles in degrees, blended as angles: 0 to 720 turns round twice.
   std::vector<AnimationKey> rotationKeys;
   std::vector<AnimationKey> scaleKeys;  // local scale
+  // Calls made as the animation plays forward past their times (once per pass).
+  std::vector<AnimationEvent> events;
   bool loop = false;
   bool playOnStart = true;
   float speed = 1;  // time scale
@@ -43,6 +55,8 @@ class SimpleAnimation : public Component {
   void Sample(float t);
 
  private:
+  // Makes the calls of the events in (from, to].
+  void Fire(float from, float to);
   Transient<bool> playing_;
   Transient<float> time_;
 };

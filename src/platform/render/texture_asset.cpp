@@ -2,6 +2,7 @@
 #include <atomic>
 
 #include "platform/render.h"
+#include "platform/render/gltf_model.h"
 #include "platform/render/texture.h"
 #include "platform/serialization.h"
 
@@ -37,6 +38,22 @@ void Texture::Fields(FieldVisitor& v) {
 }
 
 bool Texture::LoadFile(const std::filesystem::path& path, std::string* error) {
+  std::filesystem::path file;
+  std::string part;
+  if (SplitModelPartPath(path, file, part)) {
+    GltfLoadResult model = LoadGltfFile(file);
+    if (!model.Ok()) {
+      if (error) *error = model.error;
+      return false;
+    }
+    const GltfImage* image = model.model->FindImage(part);
+    if (!image) {
+      if (error) *error = "the model has no picture \"" + part + "\"";
+      return false;
+    }
+    TakePixels(*this, *image->texture);
+    return true;
+  }
   auto loaded = LoadPngFile(path);
   if (!loaded.Ok()) {
     if (error) *error = loaded.error;
