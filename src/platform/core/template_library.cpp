@@ -129,6 +129,7 @@ GameObject* TemplateLibrary::Get(std::string_view name) {
     Log::Error("Template name \"" + key + "\" is not a path inside the content folder");
     return nullptr;
   }
+  auto result = LoadTemplateFile(engine_, contentDir_, TemplateFile(contentDir_, key));
   if (!result.Ok() || !result.root()) {
     Log::Error("Cannot load template \"" + key + "\": " + result.error);
     return nullptr;
