@@ -42,7 +42,11 @@ std::optional<std::int32_t> AsInt32(const Json& value) {
 }
 
 std::string Quoted(const std::filesystem::path& file) {
-  return "'" + file.string() + "'";
+  // Appended rather than "'" + ..., which g++ 12 at -O3 flags with a false -Wrestrict.
+  std::string quoted = "'";
+  quoted += file.string();
+  quoted += "'";
+  return quoted;
 }
 
 // A value as the file has it, cut short for a log line.
