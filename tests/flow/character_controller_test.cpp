@@ -143,10 +143,11 @@ TEST_F(CharacterControllerTest, ADressWithoutItsKindOfRendererLeavesTheOutfitUnd
 TEST_F(CharacterControllerTest, ASecondCustomerRemovesItsOwnObject) {
   GameObject& original = MakeCustomer(1, 1, 1, 1);
   GameObject& first = engine().Instantiate(original);
-  GameObject& second = engine().Instantiate(original);
+  Ref<GameObject> second(&engine().Instantiate(original));
   engine().Step();
   EXPECT_EQ(CharacterController::instance.Get(), first.GetComponent<CharacterController>());
-  EXPECT_TRUE(second.IsDestroyed());
+  // Read through a handle: the removed object is gone after the frame.
+  EXPECT_EQ(second.Get(), nullptr);
 }
 
 }  // namespace
