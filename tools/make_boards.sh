@@ -2,7 +2,9 @@
 # Regenerates the board content with the built board tool: the gem, block marker and
 # stick templates with the marker sprite, one prepared board per picture of
 # content/pictures/ (content/boards/<name>.json) and the phone-case boards
-# (content/boards/phone/<name>.json). The output is deterministic.
+# (content/boards/phone/<name>.json), and the boards of the smooth pictures of
+# content/pictures/smooth/, downscaled and reduced to a few colours first. The output is
+# deterministic.
 #
 #   tools/make_boards.sh [TOOL [CONTENT_DIR]]
 #
@@ -15,6 +17,8 @@ tool=${1:-$root/build/gempaint-board}
 content=${2:-$root/content}
 pictures=$root/content/pictures
 phone_cases=(heart star flower)
+# Smooth pictures: name, board size, colours.
+smooth=("landscape 48x30 10" "badge 32x32 6")
 
 if [ ! -x "$tool" ]; then
   echo "make_boards.sh: no board tool at $tool (build the gempaint-board target first)" >&2
@@ -30,4 +34,9 @@ done
 for name in "${phone_cases[@]}"; do
   "$tool" prepare "$pictures/$name.png" --phone-case -o "$content/boards/phone/$name.json" \
     --name "${name^}" --content "$content"
+done
+for entry in "${smooth[@]}"; do
+  read -r name size colours <<<"$entry"
+  "$tool" prepare "$pictures/smooth/$name.png" -o "$content/boards/$name.json" --size "$size" \
+    --colours "$colours" --name "${name^}" --content "$content"
 done

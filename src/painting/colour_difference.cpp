@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "painting/srgb.h"
+
 namespace gp {
 
 namespace {
@@ -10,28 +12,10 @@ namespace {
 constexpr double kDegrees = 180.0 / std::numbers::pi;
 constexpr double kRadians = std::numbers::pi / 180.0;
 
-// sRGB (IEC 61966-2-1) primaries with the D65 white, linear RGB to XYZ.
-constexpr double kToXyz[3][3] = {
-    {0.4124564, 0.3575761, 0.1804375},
-    {0.2126729, 0.7151522, 0.0721750},
-    {0.0193339, 0.1191920, 0.9503041},
-};
-
-double Clamp01(float value) {
-  if (!(value > 0.0f)) return 0.0;  // also NaN
-  if (value >= 1.0f) return 1.0;
-  return value;
-}
-
-double DecodeGamma(float encoded) {
-  const double c = Clamp01(encoded);
-  return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
 // The reference white is the XYZ of linear (1, 1, 1), so white and greys land
 // exactly on the neutral axis.
 double WhiteOf(int row) {
-  return kToXyz[row][0] + kToXyz[row][1] + kToXyz[row][2];
+  return kSrgbToXyz[row][0] + kSrgbToXyz[row][1] + kSrgbToXyz[row][2];
 }
 
 double LabCurve(double t) {
@@ -56,11 +40,11 @@ double HueDegrees(double b, double a_prime) {
 }  // namespace
 
 Lab SrgbToLab(const Color& colour) {
-  const double linear[3] = {DecodeGamma(colour.r), DecodeGamma(colour.g), DecodeGamma(colour.b)};
+  const double linear[3] = {SrgbToLinear(colour.r), SrgbToLinear(colour.g), SrgbToLinear(colour.b)};
   double f[3];
   for (int row = 0; row < 3; ++row) {
-    const double value =
-        kToXyz[row][0] * linear[0] + kToXyz[row][1] * linear[1] + kToXyz[row][2] * linear[2];
+    const double value = kSrgbToXyz[row][0] * linear[0] + kSrgbToXyz[row][1] * linear[1] +
+                         kSrgbToXyz[row][2] * linear[2];
     f[row] = LabCurve(value / WhiteOf(row));
   }
   return {116.0 * f[1] - 16.0, 500.0 * (f[0] - f[1]), 200.0 * (f[1] - f[2])};

@@ -143,5 +143,6 @@ class TextLabel : public Component {
 
 // The rest of this kind that game code uses, declared in its own headers.
 #include "platform/render/camera.h"
+#include "platform/render/picture_file.h"
 #include "platform/render/png.h"
 #include "platform/render/render_service.h"

@@ -8,6 +8,7 @@
 #include "app/common/board_preview.h"
 #include "app/common/cli.h"
 #include "painting/board_tool/board_commands.h"
+#include "painting/colour_quantiser.h"
 
 namespace {
 
@@ -35,9 +36,10 @@ std::vector<OptionSpec> WithCommon(std::vector<OptionSpec> own) {
 const std::map<std::string, Command>& Commands() {
   static const std::map<std::string, Command> commands = {
       {"prepare",
-       {"gempaint-board prepare PICTURE.png -o BOARD.json [options]",
-        "builds a board from a picture (one cube per pixel, at most 256 x 256) and runs the "
-        "colour and reference passes",
+       {"gempaint-board prepare PICTURE -o BOARD.json [options]",
+        "builds a board from a picture (PNG or JPEG; one cube per pixel, at most 256 x 256, "
+        "after the optional downscaling and colour reduction) and runs the colour and reference "
+        "passes",
         WithCommon(
             {{"-o", "BOARD.json", "where to store the prepared board (required)"},
              {"--name", "NAME", "the board's name (default: the picture's file name)"},
@@ -45,7 +47,23 @@ const std::map<std::string, Command>& Commands() {
              {"--cube-size", "S", "world size of one cube (default 1)"},
              {"--position", "X,Y,Z", "the board's position (default 0,0,0)"},
              {"--rotation", "X,Y,Z", "the board's rotation, Euler degrees (default 0,0,0)"},
-             {"--seed", "N", "seed of the random gem template per group (default 1)"}}),
+             {"--size", "WxH", "downscale the picture to W x H first (area average, linear light)"},
+             {"--width", "W", "downscale to W pixels wide first, keeping the aspect ratio"},
+             {"--colours", "N", "reduce to at most N colours (1 to 256, CIELAB k-means) first"},
+             {"--seed", "N",
+              "seed of the colour reduction and the random gem template per group (default 1)"}}),
+        1}},
+      {"quantise",
+       {"gempaint-board quantise PICTURE -o OUT.png [--size WxH | --width W] [--colours N] "
+        "[options]",
+        "writes the picture that prepare with the same options builds its board from (PNG or "
+        "JPEG in, PNG out)",
+        WithCommon(
+            {{"-o", "OUT.png", "where to write the reduced picture (required)"},
+             {"--size", "WxH", "downscale the picture to W x H (area average, linear light)"},
+             {"--width", "W", "downscale to W pixels wide, keeping the aspect ratio"},
+             {"--colours", "N", "reduce to at most N colours (1 to 256, CIELAB k-means)"},
+             {"--seed", "N", "seed of the colour reduction (default 1)"}}),
         1}},
       {"merge",
        {"gempaint-board merge BOARD.json --parent P --groups G1,G2,... -o OUT.json [options]",
@@ -121,6 +139,46 @@ bool ParseSize(const std::string& text, int& width, int& height) {
   return true;
 }
 
+// --size, --width, --colours and --seed of prepare and quantise. Returns "" or the
+// usage error.
+std::string ReadReduction(const ParsedOptions& parsed, gp::board::PictureReduction& reduction,
+                          std::uint32_t& seed) {
+  using gp::board::kMaxPictureSide;
+  const std::string sides = "each side 1 to " + std::to_string(kMaxPictureSide);
+  if (parsed.Has("--size") && parsed.Has("--width"))
+    return "options --size and --width: give one of them";
+  if (auto size = parsed.Get("--size")) {
+    const auto x = size->find('x');
+    std::int64_t w = 0, h = 0;
+    if (x == std::string::npos || !gp::board::ParseWhole(size->substr(0, x), w, nullptr) ||
+        !gp::board::ParseWhole(size->substr(x + 1), h, nullptr) || w < 1 || h < 1 ||
+        w > kMaxPictureSide || h > kMaxPictureSide)
+      return "option --size: expected WxH with " + sides + ", not '" + *size + "'";
+    reduction.width = static_cast<int>(w);
+    reduction.height = static_cast<int>(h);
+  }
+  if (auto width = parsed.Get("--width")) {
+    std::int64_t w = 0;
+    if (!gp::board::ParseWhole(*width, w, nullptr) || w < 1 || w > kMaxPictureSide)
+      return "option --width: expected a whole number 1 to " + std::to_string(kMaxPictureSide) +
+             ", not '" + *width + "'";
+    reduction.width = static_cast<int>(w);
+  }
+  if (auto colours = parsed.Get("--colours")) {
+    std::int64_t n = 0;
+    if (!gp::board::ParseWhole(*colours, n, nullptr) || n < 1 || n > gp::kMaxQuantisedColours)
+      return "option --colours: expected a whole number 1 to " +
+             std::to_string(gp::kMaxQuantisedColours) + ", not '" + *colours + "'";
+    reduction.colours = static_cast<int>(n);
+  }
+  std::int64_t value = 1;
+  std::string error;
+  if (!ReadOption(parsed, "--seed", value, gp::board::ParseWhole, error)) return error;
+  if (value < 0 || value > 0xFFFFFFFFll) return "option --seed: out of range";
+  seed = static_cast<std::uint32_t>(value);
+  return "";
+}
+
 int Run(int argc, char** argv) {
   if (argc < 2) {
     PrintToolHelp(std::cerr);
@@ -169,16 +227,24 @@ int Run(int argc, char** argv) {
     request.name = parsed.Get("--name").value_or("");
     request.phoneCase = parsed.Has("--phone-case");
     double cubeSize = 1;
-    std::int64_t seed = 1;
     if (!ReadOption(parsed, "--cube-size", cubeSize, gp::board::ParseNumber, error) ||
         !ReadOption(parsed, "--position", request.position, gp::board::ParseVec3, error) ||
-        !ReadOption(parsed, "--rotation", request.rotationEuler, gp::board::ParseVec3, error) ||
-        !ReadOption(parsed, "--seed", seed, gp::board::ParseWhole, error))
+        !ReadOption(parsed, "--rotation", request.rotationEuler, gp::board::ParseVec3, error))
       return UsageError(name, error);
-    if (seed < 0 || seed > 0xFFFFFFFFll) return UsageError(name, "option --seed: out of range");
+    error = ReadReduction(parsed, request.reduction, request.seed);
+    if (!error.empty()) return UsageError(name, error);
     request.cubeSize = static_cast<float>(cubeSize);
-    request.seed = static_cast<std::uint32_t>(seed);
     return gp::board::Prepare(request, settings, std::cout, std::cerr);
+  }
+  if (name == "quantise") {
+    gp::board::QuantiseRequest request;
+    request.picture = parsed.positional[0];
+    request.output = *parsed.Get("-o");
+    if (request.output.extension() != ".png")
+      return UsageError(name, "option -o: the reduced picture is written as a .png file");
+    error = ReadReduction(parsed, request.reduction, request.seed);
+    if (!error.empty()) return UsageError(name, error);
+    return gp::board::Quantise(request, settings, std::cout, std::cerr);
   }
   if (name == "merge") {
     gp::board::MergeRequest request;

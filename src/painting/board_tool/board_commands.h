@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "painting/board_tool/picture_reduction.h"
 #include "platform/engine.h"
 
 namespace gp::board {
@@ -30,7 +31,15 @@ struct PrepareRequest {
   float cubeSize = 1;
   Vec3 position{0};
   Vec3 rotationEuler{0};
-  std::uint32_t seed = 1;  // for the random gem template of each group
+  PictureReduction reduction;  // downscaling and colour reduction before the passes
+  std::uint32_t seed = 1;      // for the colour clustering and the gem template of each group
+};
+
+struct QuantiseRequest {
+  std::filesystem::path picture;
+  std::filesystem::path output;  // a PNG
+  PictureReduction reduction;
+  std::uint32_t seed = 1;
 };
 
 struct MergeRequest {
@@ -42,6 +51,10 @@ struct MergeRequest {
 
 int Prepare(const PrepareRequest& request, const ToolSettings& settings, std::ostream& out,
             std::ostream& err);
+// Writes the picture that `prepare` with the same reduction and seed would build its
+// board from, as a PNG, so the author can look at it first.
+int Quantise(const QuantiseRequest& request, const ToolSettings& settings, std::ostream& out,
+             std::ostream& err);
 // Shade merging, then every label renumbered to its group's new index.
 int Merge(const MergeRequest& request, const ToolSettings& settings, std::ostream& out,
           std::ostream& err);

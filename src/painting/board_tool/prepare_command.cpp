@@ -17,16 +17,10 @@ int Prepare(const PrepareRequest& request, const ToolSettings& settings, std::os
   if (!(request.cubeSize > 0) || !std::isfinite(request.cubeSize))
     return session.Fail(err, "the cube size must be a number above 0");
 
-  PngLimits limits;
-  limits.max_width = kMaxPictureSide;
-  limits.max_height = kMaxPictureSide;
-  limits.max_pixels = static_cast<std::uint64_t>(kMaxPictureSide) * kMaxPictureSide;
-  PngDecodeResult picture = LoadPngFile(request.picture, limits);
+  PngDecodeResult picture = LoadBoardPicture(request.picture, request.reduction, request.seed);
   if (!picture.Ok())
     return session.Fail(err,
                         "cannot use picture " + request.picture.string() + ": " + picture.error);
-  if (picture.texture->Empty())
-    return session.Fail(err, "picture " + request.picture.string() + " has no pixels");
 
   BoardContent content;
   std::string why;

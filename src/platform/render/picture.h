@@ -9,7 +9,9 @@
 
 namespace gp {
 
-// Baseline and progressive JPEG (grey, YCbCr or RGB); alpha is 255.
+// Baseline and progressive JPEG (grey, YCbCr, RGB, CMYK or YCCK); alpha is 255. Data the
+// decoder would have to guess at (a truncated file, damaged entropy-coded data) is an
+// error, not a picture with grey patches; so is a file of more than 256 scans.
 PngDecodeResult DecodeJpeg(std::span<const std::uint8_t> bytes, PngLimits limits = {});
 
 // DecodePng for a PNG signature, DecodeJpeg for a JPEG start marker, else an error.
