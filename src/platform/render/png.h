@@ -67,6 +67,11 @@ std::vector<std::uint8_t> EncodePng(const Texture& texture, const PngEncodeOptio
 // kMaxPngFileBytes are refused unread.
 inline constexpr std::uintmax_t kMaxPngFileBytes = 256u * 1024u * 1024u;
 PngDecodeResult LoadPngFile(const std::filesystem::path& path, PngLimits limits = {});
+// The bounded file read behind LoadPngFile and LoadPictureFile: a regular file of at most
+// kMaxPngFileBytes, decoded by `decode`; errors name the file, the texture is named after it.
+using PictureDecoder = PngDecodeResult (*)(std::span<const std::uint8_t>, PngLimits);
+PngDecodeResult LoadPictureFileWith(const std::filesystem::path& path, PngLimits limits,
+                                    PictureDecoder decode);
 
 struct PngSaveResult {
   std::string error;  // empty on success

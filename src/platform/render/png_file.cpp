@@ -80,7 +80,8 @@ void SyncFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-PngDecodeResult LoadPngFile(const std::filesystem::path& path, PngLimits limits) {
+PngDecodeResult LoadPictureFileWith(const std::filesystem::path& path, PngLimits limits,
+                                    PictureDecoder decode) {
   const std::string shown = path.string();
   std::error_code ec;
   if (!std::filesystem::exists(path, ec))
@@ -103,13 +104,17 @@ PngDecodeResult LoadPngFile(const std::filesystem::path& path, PngLimits limits)
     return {nullptr, "cannot read " + shown + ": the file ended while reading"};
   }
 
-  PngDecodeResult result = DecodePng(bytes, limits);
+  PngDecodeResult result = decode(bytes, limits);
   if (!result.Ok()) {
     result.error = shown + ": " + result.error;
     return result;
   }
   result.texture->name = path.filename().string();
   return result;
+}
+
+PngDecodeResult LoadPngFile(const std::filesystem::path& path, PngLimits limits) {
+  return LoadPictureFileWith(path, limits, &DecodePng);
 }
 
 PngSaveResult SavePngFile(const std::filesystem::path& path, const Texture& texture,
