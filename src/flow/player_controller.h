@@ -30,6 +30,9 @@ class PlayerController : public Component {
   Ref<GameObject> Impact;
   // Played when a colour group is finished.
   Ref<GameObject> BlockEndParticles;
+  // The finish effects, copied under the product when the finish sequence bursts.
+  Ref<GameObject> EndSparkle;
+  Ref<GameObject> Confetti;
   Ref<GameObject> CurrentProduct;
   // The gem art (the board) of this level.
   Ref<GameObject> CurrentGemArt;

@@ -47,6 +47,10 @@ void UIManager::Awake() {
   ClaimInstance(Instance, *this, OnDuplicate::RemoveComponent);
 }
 
+void UIManager::Operations(OperationList& operations) {
+  operations.Add("FinishPanelActivation", [this] { FinishPanelActivation(); });
+}
+
 void SetSelectionFrame(GameObject& button, bool on) {
   if (Image* frame = button.GetComponent<Image>()) frame->SetEnabled(on);
 }

@@ -61,6 +61,7 @@ class UIManager : public Component {
 
   void Fields(FieldVisitor& v) override;
   void Awake() override;
+  void Operations(OperationList& operations) override;
 
   // --- the palette -------------------------------------------------------------
   // Builds one palette button per colour group of the live board, in group order,
@@ -74,6 +75,20 @@ class UIManager : public Component {
   void DisablePreviousBlocks();
   // Selects the first colour that still has gems to place, if any.
   void CheckAndUpdateSelection();
+
+  // --- the finish sequence -----------------------------------------------------
+  // Turns the product into its capture pose; TakeSS follows when the turn completes.
+  void FinishPanelActivation();
+  // Timed routine: the capture at 2 s, the effects and the endless spin at 4 s, the
+  // finish panel with a random title and the product's display pose at 9 s.
+  AsyncTask TakeSS();
+  // Copies the level controller's EndSparkle under the product's MainProduct and its
+  // Confetti under the product.
+  void AddConfetti();
+
+ private:
+  // The last steps of TakeSS: the title, the finish panel, the display pose.
+  void ShowFinishPanel();
 };
 
 // Switches the selection frame (the image on the button's root) of a palette button.
