@@ -21,9 +21,9 @@ void PlayerController::Fields(FieldVisitor& v) {
   Field(v, "Stars", Stars);
   Field(v, "StarsForMobile", StarsForMobile);
   Field(v, "Impact", Impact);
-  Field(v, "BlockEndParticles", BlockEndParticles);
   Field(v, "EndSparkle", EndSparkle);
   Field(v, "Confetti", Confetti);
+  Field(v, "BlockEndParticles", BlockEndParticles);
   Field(v, "CurrentProduct", CurrentProduct);
   Field(v, "CurrentGemArt", CurrentGemArt);
   Field(v, "TotalGems", TotalGems);

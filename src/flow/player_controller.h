@@ -28,11 +28,11 @@ class PlayerController : public Component {
   Ref<GameObject> Stars;
   Ref<GameObject> StarsForMobile;
   Ref<GameObject> Impact;
-  // Played when a colour group is finished.
-  Ref<GameObject> BlockEndParticles;
-  // The finish effects, copied under the product when the finish sequence bursts.
+  // Finish effects.
   Ref<GameObject> EndSparkle;
   Ref<GameObject> Confetti;
+  // Played when a colour group is finished.
+  Ref<GameObject> BlockEndParticles;
   Ref<GameObject> CurrentProduct;
   // The gem art (the board) of this level.
   Ref<GameObject> CurrentGemArt;

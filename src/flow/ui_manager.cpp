@@ -47,8 +47,8 @@ void UIManager::Awake() {
   ClaimInstance(Instance, *this, OnDuplicate::RemoveComponent);
 }
 
-void UIManager::Operations(OperationList& operations) {
-  operations.Add("FinishPanelActivation", [this] { FinishPanelActivation(); });
+void UIManager::Operations(OperationList& list) {
+  list.Add("FinishPanelActivation", [this] { FinishPanelActivation(); });
 }
 
 void SetSelectionFrame(GameObject& button, bool on) {

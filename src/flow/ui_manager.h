@@ -61,7 +61,8 @@ class UIManager : public Component {
 
   void Fields(FieldVisitor& v) override;
   void Awake() override;
-  void Operations(OperationList& operations) override;
+  // The handlers of the authored buttons, by name.
+  void Operations(OperationList& list) override;
 
   // --- the palette -------------------------------------------------------------
   // Builds one palette button per colour group of the live board, in group order,

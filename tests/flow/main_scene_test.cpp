@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "flow/character_controller.h"
+#include "flow/player_controller.h"
 #include "painting/tool_runner.h"
 #include "platform/engine.h"
 #include "platform/render.h"
@@ -162,6 +163,22 @@ TEST_F(MainSceneTest, TheCustomerWearsOneDressAndOneHairAndTheProductsShareAColo
   EXPECT_EQ(body->GetComponent<MeshRenderer>()->sharedMaterial, outfit->MobileCover);
   EXPECT_EQ(outfit->Bag->color, outfit->MobileCover->color);
   EXPECT_EQ(outfit->Book->color, outfit->MobileCover->color);
+}
+
+// The finish sequence copies these two under the product.
+TEST_F(MainSceneTest, TheLevelControllerCarriesTheFinishEffects) {
+  ObjectFileResult loaded = LoadObjectFile(engine(), kContent / "scenes" / "main.json", false);
+  ASSERT_TRUE(loaded.Ok()) << loaded.error;
+  engine().Step();
+  PlayerController* player = PlayerController::Instance.Get();
+  ASSERT_NE(player, nullptr);
+  TemplateLibrary& templates = engine().Service<TemplateLibrary>();
+  EXPECT_EQ(player->EndSparkle.Get(), templates.Get("effects/end_sparkle"));
+  EXPECT_EQ(player->Confetti.Get(), templates.Get("effects/confetti"));
+  ASSERT_NE(player->EndSparkle.Get(), nullptr);
+  ASSERT_NE(player->Confetti.Get(), nullptr);
+  EXPECT_NE(player->EndSparkle->GetComponent<ParticleBurst>(), nullptr);
+  EXPECT_NE(player->Confetti->GetComponent<ParticleBurst>(), nullptr);
 }
 
 TEST_F(MainSceneTest, TheSettingsButtonOpensTheSettingsPanel) {

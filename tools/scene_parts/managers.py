@@ -1,5 +1,5 @@
 """The scene's managers: game state, level controller, sound, settings and vibration."""
-from scene_parts.scene import comp, ref
+from scene_parts.scene import comp, ref, template
 
 CLIPS = ["confetti", "CloseButton", "PlayButton", "GalleryButton", "SettingsPanelButtons",
          "NumSelectionButton", "StickSelection", "DiamondsComplete", "FinishPanelOpen",
@@ -12,7 +12,9 @@ def clip(scene, name):
 
 def build(scene):
     scene.obj("GameController", components=[comp("GameController")])
-    scene.obj("PlayerController", components=[comp("PlayerController")])
+    scene.obj("PlayerController", components=[comp(
+        "PlayerController", EndSparkle=template("effects/end_sparkle"),
+        Confetti=template("effects/confetti"))])
 
     mixer = scene.asset("AudioMixer", "StandardMixer", fields={"groups": [
         {"name": "Master", "parent": "", "volume": 0},
