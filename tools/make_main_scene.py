@@ -38,7 +38,7 @@ PARTS = [
 
 
 # Component types that parts name but the game does not have yet.
-UNBUILT = {"UIManager", "ActivatePlayerHint"}
+UNBUILT = set()
 
 
 def make_scene():

@@ -15,8 +15,14 @@ GP_REGISTER_COMPONENT(PlayerController);
 void PlayerController::Fields(FieldVisitor& v) {
   Field(v, "MainCamera", MainCamera);
   Field(v, "OrthographicSize", OrthographicSize);
+  Field(v, "Player", Player);
+  Field(v, "PlayerCameraSpace", PlayerCameraSpace);
   Field(v, "Bg", Bg);
+  Field(v, "_GemArtTemplates", _GemArtTemplates);
   Field(v, "_EndProducts", _EndProducts);
+  Field(v, "PlayerHintText", PlayerHintText);
+  Field(v, "PlayerHint", PlayerHint);
+  Field(v, "RandomGemArtDemand", RandomGemArtDemand);
   Field(v, "RandomEndProductDemand", RandomEndProductDemand);
   Field(v, "Stars", Stars);
   Field(v, "StarsForMobile", StarsForMobile);
@@ -24,6 +30,8 @@ void PlayerController::Fields(FieldVisitor& v) {
   Field(v, "EndSparkle", EndSparkle);
   Field(v, "Confetti", Confetti);
   Field(v, "BlockEndParticles", BlockEndParticles);
+  Field(v, "HandRef", HandRef);
+  Field(v, "StaticHintObj", StaticHintObj);
   Field(v, "CurrentProduct", CurrentProduct);
   Field(v, "CurrentGemArt", CurrentGemArt);
   Field(v, "TotalGems", TotalGems);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/ui.h"
 
 namespace gp {
 
@@ -18,10 +19,20 @@ class PlayerController : public Component {
   Ref<GameObject> MainCamera;
   // Camera size of the finish zoom when the board completes.
   float OrthographicSize = 0;
+  // The customer, and the object shown with it on the main menu; both hidden at Play.
+  Ref<GameObject> Player;
+  Ref<GameObject> PlayerCameraSpace;
   // The background, moved into the finish pose when the board completes.
   Ref<GameObject> Bg;
+  // The gem art catalogue: boards, named for what they show.
+  std::vector<Ref<GameObject>> _GemArtTemplates;
   // One end product per product kind, in kind order.
   std::vector<Ref<GameObject>> _EndProducts;
+  // The demand line in the speech bubble, and the bubble.
+  Ref<Text> PlayerHintText;
+  Ref<GameObject> PlayerHint;
+  // Index into _GemArtTemplates for this level.
+  std::int32_t RandomGemArtDemand = 0;
   // Product kind of this level: 0 phone, 1 bag, 2 book, 3 to 5 their keychains.
   std::int32_t RandomEndProductDemand = 0;
   // Effects copied at a block when a gem lands on it.
@@ -33,6 +44,9 @@ class PlayerController : public Component {
   Ref<GameObject> Confetti;
   // Played when a colour group is finished.
   Ref<GameObject> BlockEndParticles;
+  // The customer's hand, and per product kind the object it holds as a hint.
+  Ref<GameObject> HandRef;
+  std::vector<Ref<GameObject>> StaticHintObj;
   Ref<GameObject> CurrentProduct;
   // The gem art (the board) of this level.
   Ref<GameObject> CurrentGemArt;
@@ -45,8 +59,22 @@ class PlayerController : public Component {
   // Index of the chosen stick in the board's stick list.
   std::int32_t CurrentStickNumber = 0;
 
+  static constexpr std::string_view kLevelKey = "Level";
+  static constexpr std::string_view kMobileKey = "Mobile";
+
   void Fields(FieldVisitor& v) override;
   void Awake() override;
+  // Draws the demand of this level.
+  void Start() override;
+
+  // Reads the stored level, draws the gem art and the product kind, puts the hint object
+  // in the customer's hand and writes the demand line.
+  void DrawDemand();
+  // Shows the menu items, and a second later the speech bubble.
+  AsyncTask PlayerHintAppear();
+  // Creates the gem art and, for kinds 0 to 2, its product; 500 ms later the product
+  // places the gem art.
+  AsyncTask InstantiateGemProduct();
 
   // CurrentProduct becomes a copy of the end product of this level's kind, with no
   // parent and the template's own pose.

@@ -36,6 +36,17 @@ class ProductInfo : public Component {
 
   void Fields(FieldVisitor& v) override;
   void Awake() override;
+  // Kinds 3 to 5: the move-in, the keychain draw and then the placing.
+  void Start() override;
+
+  // Places the gem art by the kind's placing template.
+  void GemsObjectPlacingArea();
+  // The finish of a keychain level.
+  void AllKeychainPlaced();
+
+ private:
+  // The placing template of this product's kind and keychain position, or nullptr.
+  GameObject* PlacingTemplate() const;
 };
 
 }  // namespace gp

@@ -47,10 +47,6 @@ void UIManager::Awake() {
   ClaimInstance(Instance, *this, OnDuplicate::RemoveComponent);
 }
 
-void UIManager::Operations(OperationList& list) {
-  list.Add("FinishPanelActivation", [this] { FinishPanelActivation(); });
-}
-
 void SetSelectionFrame(GameObject& button, bool on) {
   if (Image* frame = button.GetComponent<Image>()) frame->SetEnabled(on);
 }

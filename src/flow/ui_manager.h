@@ -14,7 +14,7 @@ namespace gp {
 
 class GameController;
 
-class UIManager : public Component {
+class UIManager : public Component, public UiHandlers {
   GP_COMPONENT(UIManager)
  public:
   static inline Ref<UIManager> Instance;
@@ -63,6 +63,26 @@ class UIManager : public Component {
   void Awake() override;
   // The handlers of the authored buttons, by name.
   void Operations(OperationList& list) override;
+  void UiOperations(UiOperationList& list) override;
+
+  // --- the screen flow ----------------------------------------------------------
+  // Play: the camera to the work view, the loading screen, the gem art and its product,
+  // the palette, the gameplay panel.
+  void PlayButton();
+  // Picture buttons of the picture catalogue and of the phone-case catalogue.
+  void ImageSelection(std::int32_t index);
+  void MObileImageSelection(std::int32_t index);
+  void StickSelectionBtn(std::int32_t i);
+  // Reloads the scene by its name for the next level.
+  void RestartGame();
+  // Opens the gallery panel, or closes it (hidden when the slide ends).
+  void GalleryEnableDisable();
+  void DisableGallery();
+
+  // --- the camera zoom-in after the loading screen ---------------------------------
+  void StartCameraAdjustemt();
+  void OnUpdateValue();
+  void OnCompletedLoading();
 
   // --- the palette -------------------------------------------------------------
   // Builds one palette button per colour group of the live board, in group order,

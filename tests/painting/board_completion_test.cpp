@@ -22,11 +22,13 @@ class BoardCompletionTest : public PlayTest {
     pointer().Release();
   }
 
-  // An end product with two keychain holders; its keychain position is already drawn.
-  GameObject& MakeKeychainProduct(std::int32_t position) {
+  // An end product with two keychains and their holders, already at its move-in target
+  // so that the move-in leaves it in place; it draws its keychain position when it starts.
+  GameObject& MakeKeychainProduct() {
     GameObject& product = engine().CreateTemplate("Phone Keychain");
     product.transform().SetLocalPosition(Vec3(5, 0, 0));
     auto& info = product.AddComponent<ProductInfo>();
+    info._ProductMove = Vec3(5, 0, 0);
     GameObject& main = product.CreateChild("Phone");
     info.MainProduct = Ref<GameObject>(&main);
     for (int k = 0; k < 2; ++k) {
@@ -34,8 +36,10 @@ class BoardCompletionTest : public PlayTest {
       holder.transform().SetLocalPose(Vec3(10.0f * (k + 1), 3, 0), EulerToQuat(Vec3(0, 30, 0)),
                                       Vec3(0.5f));
       info.MobilePhoneKeychainsGemsHolders.emplace_back(&holder);
+      GameObject& keychain = product.CreateChild("Keychain " + std::to_string(k));
+      keychain.SetActive(false);
+      info.MobilePhoneKeychains.emplace_back(&keychain);
     }
-    info.randomKeychainPos = position;
     return product;
   }
 };
@@ -57,7 +61,7 @@ TEST_F(BoardCompletionTest, TheFinishZoomTakesHalfASecondEvenAtTheFinishSize) {
   BuildPalette();
   player->OrthographicSize = camera->orthographicSize;
   player->RandomEndProductDemand = 3;
-  player->_EndProducts.assign(6, Ref<GameObject>(&MakeKeychainProduct(0)));
+  player->_EndProducts.assign(6, Ref<GameObject>(&MakeKeychainProduct()));
   ui->enableItems(0);
   PaintAll();
   ui->enableItems(1);
@@ -74,7 +78,7 @@ TEST_F(BoardCompletionTest, TheKeychainHandOverSlidesTheArtOutAndHangsItOnTheDra
   StartBoard({{kRed, kRed}});
   BuildPalette();
   player->RandomEndProductDemand = 3;
-  player->_EndProducts.assign(6, Ref<GameObject>(&MakeKeychainProduct(1)));
+  player->_EndProducts.assign(6, Ref<GameObject>(&MakeKeychainProduct()));
   GameObject& art = board->gameObject();
   ui->enableItems(0);
   PaintAll();
@@ -87,7 +91,8 @@ TEST_F(BoardCompletionTest, TheKeychainHandOverSlidesTheArtOutAndHangsItOnTheDra
   ProductInfo* product = ProductInfo::Instance.Get();
   ASSERT_NE(product, nullptr);
   EXPECT_EQ(&product->gameObject(), player->CurrentProduct.Get());
-  GameObject& holder = *product->MobilePhoneKeychainsGemsHolders[1];
+  GameObject& holder = *product->MobilePhoneKeychainsGemsHolders.at(
+      static_cast<std::size_t>(product->randomKeychainPos));
   while (art.transform().parent() != &holder.transform() && engine().time() - slideStart < 1)
     engine().Step();
   EXPECT_NEAR(engine().time() - slideStart, 0.5, 1.5 / 60);

@@ -8,7 +8,7 @@ from model_parts.glb import Node
 from scene_parts import models
 from scene_parts.scene import comp, euler_to_quat, quat_from_basis, ref
 
-UNBUILT = {"ProductInfo"}
+UNBUILT = set()
 
 # The boards of the gem art catalogue in level order, and the names the customer asks for.
 GEM_ARTS = [("heart", "Heart"), ("star", "Star"), ("flower", "Flower"), ("cat", "Cat"),

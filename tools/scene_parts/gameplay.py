@@ -2,6 +2,7 @@
 hint and the in-game ad countdown panel's object (filled in by its own part)."""
 from scene_parts import ui
 from scene_parts.panels import sprite
+from scene_parts.scene import comp
 
 STICKS = ("single", "triple")
 
@@ -10,9 +11,11 @@ def build(scene):
     canvas = scene.find("Canvas")
     panel = ui.rect(scene, "GamePlayPanel", canvas, size=(0, 0), anchor=(0, 0),
                     anchor_max=(1, 1), active=False)
-    strip = ui.image(scene, "Palette", panel, sprite(scene, "palette_strip"), (1040, 240),
-                     position=(0, 150), anchor=(0.5, 0))
-    ui.rect(scene, "ImageBtnSpawnPoint", strip, size=(1000, 200))
+    strip = ui.image(scene, "Palette", panel, sprite(scene, "palette_strip"), (1040, 350),
+                     position=(0, 200), anchor=(0.5, 0))
+    spawn = ui.rect(scene, "ImageBtnSpawnPoint", strip, size=(1000, 330))
+    spawn.add(comp("GridLayoutGroup", padding=[10, 10, 10, 10], cellSize=[120, 150],
+                   spacing=[12, 10]))
     for i, stick in enumerate(STICKS):
         ui.button(scene, "StickBtn%d" % (i + 1), panel,
                   sprite(scene, "stick_%s_%s" % (stick, "on" if i == 0 else "off")),
@@ -26,6 +29,9 @@ def build(scene):
              raycast=False)
     ui.text(scene, "Indication Text", hint, "Drag the stick over the numbers", (700, 80),
             position=(0, -80), font_size=48, color=ui.WHITE)
+    # Shown at Play for the gem arts from index 8 on.
+    ui.text(scene, "SticksAttribution", panel, "Pictures drawn for gempaint", (900, 60),
+            position=(0, -260), anchor=(0.5, 1), font_size=40, color=ui.WHITE, active=False)
     ui.rect(scene, "InGameAdLoader", panel, size=(0, 0), anchor=(0, 0), anchor_max=(1, 1),
             active=False)
 

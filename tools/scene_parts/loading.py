@@ -2,6 +2,7 @@
 Play shows it, which starts the bar."""
 from scene_parts import ui
 from scene_parts.panels import sprite
+from scene_parts.scene import comp, ref
 
 
 def build(scene):
@@ -16,3 +17,5 @@ def build(scene):
                     position=(0, -420), raycast=False)
     ui.image(scene, "Loading Fill", back, sprite(scene, "loading_bar_fill"), (784, 64),
              raycast=False, type=1, fillMethod=0, fillOrigin=0, fillAmount=0)
+    screen.add(comp("LoadingCanvas", loadingpanel=ref("Loading"), fillbar=ref("Loading Fill"),
+                    Character=ref("Player")))

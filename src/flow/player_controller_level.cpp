@@ -1,0 +1,107 @@
+// The level of PlayerController: the demand drawn at the scene start, the customer's hint
+// and the gem art and product created at Play.
+#include <string>
+
+#include "flow/player_controller.h"
+#include "flow/product_info.h"
+#include "flow/ui_manager.h"
+#include "platform/settings.h"
+#include "platform/ui.h"
+
+namespace gp {
+namespace {
+
+constexpr double kHintDelayMs = 1000;
+constexpr double kPlacingDelayMs = 500;
+
+std::int32_t CountOf(const std::vector<Ref<GameObject>>& list) {
+  return static_cast<std::int32_t>(list.size());
+}
+
+}  // namespace
+
+void PlayerController::Start() {
+  DrawDemand();
+}
+
+void PlayerController::DrawDemand() {
+  SettingsStore& settings = engine().settings();
+  CurrentLevel = settings.GetInt(kLevelKey);
+  const std::int32_t products = CountOf(_EndProducts);
+  const std::int32_t gemArts = CountOf(_GemArtTemplates);
+  std::int32_t kind = 0;
+  std::int32_t gemArt = 0;
+  if (CurrentLevel < products) {
+    kind = CurrentLevel;
+    gemArt = CurrentLevel;
+  } else {
+    const std::int32_t drawnSincePhone = settings.GetInt(kMobileKey);
+    if (drawnSincePhone >= 3) {
+      kind = 0;
+      settings.SetInt(kMobileKey, 0);
+    } else {
+      kind = Random::Range(0, products);
+      settings.SetInt(kMobileKey, drawnSincePhone + 1);
+    }
+    gemArt = CurrentLevel < gemArts ? CurrentLevel : Random::Range(0, gemArts);
+  }
+  if (kind < 0 || kind >= products || gemArt < 0 || gemArt >= gemArts ||
+      kind >= static_cast<std::int32_t>(StaticHintObj.size())) {
+    Log::Error("PlayerController: level " + std::to_string(CurrentLevel) + " asks for product " +
+               std::to_string(kind) + " and gem art " + std::to_string(gemArt) +
+               ", but there are " + std::to_string(products) + " products, " +
+               std::to_string(StaticHintObj.size()) + " hint objects and " +
+               std::to_string(gemArts) + " gem arts");
+    return;
+  }
+  RandomEndProductDemand = kind;
+  RandomGemArtDemand = gemArt;
+
+  GameObject* hint = StaticHintObj[static_cast<std::size_t>(kind)].Get();
+  GameObject* hand = HandRef.Get();
+  if (hint && hand) engine().Instantiate(*hint, &hand->transform());
+
+  GameObject* art = _GemArtTemplates[static_cast<std::size_t>(gemArt)].Get();
+  GameObject* product = _EndProducts[static_cast<std::size_t>(kind)].Get();
+  if (Text* line = PlayerHintText.Get(); line && art && product)
+    line->text = "I want " + art->name + " on My " + product->name;
+}
+
+AsyncTask PlayerController::PlayerHintAppear() {
+  Ref<PlayerController> self(this);
+  if (UIManager* ui = UIManager::Instance.Get()) {
+    if (GameObject* items = ui->MenuItems.Get()) items->SetActive(true);
+  }
+  co_await Delay(kHintDelayMs);
+  PlayerController* level = self.Get();
+  if (!level) co_return;
+  if (GameObject* bubble = level->PlayerHint.Get()) bubble->SetActive(true);
+}
+
+AsyncTask PlayerController::InstantiateGemProduct() {
+  Ref<PlayerController> self(this);
+  const auto index = static_cast<std::size_t>(RandomGemArtDemand);
+  GameObject* art = index < _GemArtTemplates.size() ? _GemArtTemplates[index].Get() : nullptr;
+  if (!art) {
+    Log::Error("InstantiateGemProduct: there is no gem art " + std::to_string(RandomGemArtDemand));
+    co_return;
+  }
+  if (RandomEndProductDemand > 2) {
+    CurrentGemArt = Ref<GameObject>(&engine().Instantiate(*art));
+    co_return;
+  }
+  InstantiateEndProduct();
+  ProductInfo* product = ProductInfo::Instance.Get();
+  GameObject& copy = engine().Instantiate(*art);
+  CurrentGemArt = Ref<GameObject>(&copy);
+  if (!product || !product->MainProduct) {
+    Log::Error("InstantiateGemProduct: the product has no MainProduct to carry the gem art");
+    co_return;
+  }
+  copy.transform().SetParent(&product->MainProduct->transform(), true);
+  co_await Delay(kPlacingDelayMs);
+  if (!self.Get()) co_return;
+  if (ProductInfo* placing = ProductInfo::Instance.Get()) placing->GemsObjectPlacingArea();
+}
+
+}  // namespace gp
