@@ -11,8 +11,9 @@ def build(scene):
     canvas = scene.find("Canvas")
     panel = ui.rect(scene, "GamePlayPanel", canvas, size=(0, 0), anchor=(0, 0),
                     anchor_max=(1, 1), active=False)
+    # Above the banner ad, which takes the bottom 150 pixels.
     strip = ui.image(scene, "Palette", panel, sprite(scene, "palette_strip"), (1040, 350),
-                     position=(0, 200), anchor=(0.5, 0))
+                     position=(0, 345), anchor=(0.5, 0))
     spawn = ui.rect(scene, "ImageBtnSpawnPoint", strip, size=(1000, 330))
     spawn.add(comp("GridLayoutGroup", padding=[10, 10, 10, 10], cellSize=[120, 150],
                    spacing=[12, 10]))
@@ -20,10 +21,10 @@ def build(scene):
         ui.button(scene, "StickBtn%d" % (i + 1), panel,
                   sprite(scene, "stick_%s_%s" % (stick, "on" if i == 0 else "off")),
                   (200, 200), [("UIManager", "UIManager", "StickSelectionBtn", i)],
-                  position=(-130, 640 - 230 * i), anchor=(1, 0))
+                  position=(-130, 870 - 230 * i), anchor=(1, 0))
     ui.button(scene, "DoneBtn", panel, sprite(scene, "done_button"), (170, 170), [],
               position=(-130, -150), anchor=(1, 1))
-    hint = ui.rect(scene, "Indication", panel, size=(700, 260), position=(0, 560),
+    hint = ui.rect(scene, "Indication", panel, size=(700, 260), position=(0, 700),
                    anchor=(0.5, 0), active=False)
     ui.image(scene, "Indication Hand", hint, sprite(scene, "hand_hint"), (180, 180), position=(0, 50),
              raycast=False)

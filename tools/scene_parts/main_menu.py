@@ -25,6 +25,7 @@ def build(scene):
               [("SettingsPanel", "ObjectToggle", "Show")], position=(-130, -150),
               anchor=(1, 1))
 
-    bubble = ui.image(scene, "PlayerHint", menu, sprite(scene, "speech_bubble"), (900, 380),
-                      position=(0, -460), anchor=TOP, active=False, raycast=False)
-    ui.text(scene, "PlayerHintText", bubble, "", (780, 250), position=(0, 30), font_size=64)
+    # Above the customer's head, below the gallery and settings buttons.
+    bubble = ui.image(scene, "PlayerHint", menu, sprite(scene, "speech_bubble"), (880, 310),
+                      position=(0, -405), anchor=TOP, active=False, raycast=False)
+    ui.text(scene, "PlayerHintText", bubble, "", (780, 200), position=(0, 25), font_size=62)

@@ -21,9 +21,9 @@ RIG_POSITION = (-_offset[0], WORK_HEIGHT - _offset[1], -_offset[2])
 # The menu stage: the customer stands at CUSTOMER_POSITION facing -Z (toward the menu
 # camera, which looks along +Z).
 CUSTOMER_POSITION = (0.0, 0.0, 3000.0)
-MENU_CAMERA_WORLD = (0.0, 130.0, 2600.0)
+MENU_CAMERA_WORLD = (0.0, 139.0, 2600.0)
 MENU_CAMERA_EULER = (6.0, 0.0, 0.0)  # a little from above, so the stage shows
-MENU_CAMERA_SIZE = 150.0
+MENU_CAMERA_SIZE = 178.0  # the whole customer below the speech bubble
 
 
 def to_rig_local(world_position, world_rotation):

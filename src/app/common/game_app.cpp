@@ -9,6 +9,7 @@
 
 #include "app/common/ads_run.h"
 #include "app/common/content_scenes.h"
+#include "app/common/press_play.h"
 #include "platform/engine.h"
 #include "platform/render.h"
 #include "platform/render/render_service.h"
@@ -81,6 +82,9 @@ const std::vector<OptionSpec>& GameOptionSpecs() {
       {"--headless", "", "run without a window (the default when there is no display)"},
       {"--frames", "N", "headless: number of frames to run (default 600)"},
       {"--screenshot", "PATH", "headless: write the last frame to PATH as a PNG picture"},
+      {"--press-play", "",
+       "headless: tap the main menu's Play button once it shows (a screenshot then shows the "
+       "work view)"},
       {"--size", "WxH",
        "screen size in pixels (default 1080x1920); with a window, the window's size "
        "(default 540x960)"},
@@ -123,6 +127,7 @@ int RunHeadless(const GameOptions& options, std::string& out) {
   out += "content folder: " + engine.Service<TemplateLibrary>().contentDir().string() + "\n";
   ConfigureAdNetwork(engine, options.ads, true);
   AdNetworkOptions ads = options.ads;
+  PlayPress playPress;
   // The game starts in the splash scene; its ads manager moves on to the main scene.
   engine.LoadScene(0);
   int frames = 0;
@@ -150,11 +155,13 @@ int RunHeadless(const GameOptions& options, std::string& out) {
       engine.Step();
       StepAdShow(engine, ads);
       StepCrossPromotion(engine, crossPromotion, 2);
+      if (options.pressPlay) playPress.Step(engine);
     }
     extraLines += DescribeCrossPromotion(crossPromotion);
     out += extraLines;
   }
   out += DescribeAds(engine);
+  if (options.pressPlay) out += playPress.Describe();
   out += "ran " + std::to_string(engine.frameCount()) + " frames, " +
          std::to_string(engine.time()) + " s of game time\n";
   if (!options.screenshot.empty()) {
@@ -171,7 +178,7 @@ int RunHeadless(const GameOptions& options, std::string& out) {
     out += "screenshot " + options.screenshot + " (" + std::to_string(screen->Width()) + " x " +
            std::to_string(screen->Height()) + ")\n";
   }
-  return 0;
+  return options.pressPlay && !playPress.tapped() ? 1 : 0;
 }
 
 int RunWindow(const GameOptions& options) {
@@ -259,6 +266,7 @@ int RunGameMain(int argc, char** argv) {
     std::cerr << "gempaint: --screenshot needs a file name\n";
     return 2;
   }
+  options.pressPlay = parsed.Has("--press-play");
   if (std::string error; !ParseAdNetworkOptions(parsed, options.ads, error)) {
     std::cerr << "gempaint: " << error << "\n";
     return 2;

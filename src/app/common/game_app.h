@@ -18,6 +18,8 @@ struct GameOptions {
   std::string contentDir;
   // Headless: the PNG file the last frame is written to ("" for none).
   std::string screenshot;
+  // Headless: tap the main menu's Play button once it shows.
+  bool pressPlay = false;
   // The screen in pixels (headless), or the window's size when given.
   int width = 1080;
   int height = 1920;
