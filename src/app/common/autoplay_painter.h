@@ -1,0 +1,39 @@
+#pragma once
+// The built-in player's painting: colour by colour, it picks the colour on the palette
+// and drags the stick over that colour's waiting blocks, as a person would, until the
+// board is finished or a colour cannot be finished.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "app/common/autoplay_hand.h"
+
+namespace gp::app {
+
+struct PaintOutcome {
+  bool finished = false;
+  int gemsPlaced = 0;
+  std::string error;  // why the board could not be finished
+};
+
+class AutoplayPainter {
+ public:
+  AutoplayPainter(Engine& engine, AutoplayHand& hand) : engine_(engine), hand_(hand) {}
+
+  // Called between two strokes (closing ad offers, switching sticks, screenshots).
+  std::function<void()> betweenStrokes;
+  // Passes over one colour's waiting blocks before the colour counts as stuck.
+  int passesPerColour = 4;
+
+  // Paints the live board to the end.
+  PaintOutcome PaintBoard();
+
+ private:
+  // One stroke over the waiting blocks of a group; false when none is left.
+  bool StrokeOver(std::size_t group);
+  int Waiting(std::size_t group) const;
+  Engine& engine_;
+  AutoplayHand& hand_;
+};
+
+}  // namespace gp::app
