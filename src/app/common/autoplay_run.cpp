@@ -1,0 +1,185 @@
+#include "app/common/autoplay_run.h"
+
+#include <cstdio>
+
+#include "app/common/autoplay_hand.h"
+#include "app/common/autoplay_painter.h"
+#include "flow/player_controller.h"
+#include "flow/ui_manager.h"
+#include "painting/image_manager.h"
+#include "platform/render.h"
+#include "platform/ui.h"
+
+namespace gp::app {
+
+namespace {
+
+// The scene's objects that the player looks at, by their authored names.
+constexpr const char* kPlayButton = "PlayBtn";
+constexpr const char* kLoading = "Loading";
+constexpr const char* kGamePlayPanel = "GamePlayPanel";
+constexpr const char* kFinishPanel = "FinishPanel";
+constexpr const char* kRestartButton = "RestartBtn";
+constexpr const char* kStickButtons[] = {"StickBtn1", "StickBtn2"};
+// A full-screen ad of the test ad network closes with this button.
+constexpr const char* kAdCloseButtons[] = {"Ad Close Button"};
+
+class LevelPlayer {
+ public:
+  LevelPlayer(Engine& engine, const AutoplaySettings& settings)
+      : engine_(engine), settings_(settings), hand_(engine), painter_(engine, hand_) {
+    painter_.betweenStrokes = [this] { BetweenStrokes(); };
+  }
+
+  // Plays one level from the main menu to the finish panel's restart.
+  bool Play(int index, std::string& line, std::string& error) {
+    index_ = index;
+    const double start = engine_.time();
+    GameObject* play = nullptr;
+    if (!WaitFor(
+            [&] {
+              play = FindInScene(engine_, kPlayButton);
+              return Shown(play) && Usable(*play);
+            },
+            "the Play button to show", error))
+      return false;
+    Shot("menu");
+    if (!TapObject(*play, error)) return false;
+    if (WaitFor([&] { return Shown(FindInScene(engine_, kLoading)); }, "the loading screen",
+                error)) {
+      hand_.Wait(1);
+      Shot("loading");
+    }
+    error.clear();
+    if (!WaitFor(
+            [&] {
+              const UIManager* ui = UIManager::Instance.Get();
+              return !Shown(FindInScene(engine_, kLoading)) && ui && !ui->IsSceneStart &&
+                     Shown(FindInScene(engine_, kGamePlayPanel));
+            },
+            "the loading screen to end and the work view to open", error))
+      return false;
+    hand_.Wait(1.2);  // the zoom to the working size
+    ZoomIn();
+    const PlayerController* player = PlayerController::Instance.Get();
+    const int kind = player ? player->RandomEndProductDemand : -1;
+    const ImageManager* board = ImageManager::Instance.Get();
+    const std::string art = board ? board->gameObject().name : "?";
+    Shot("painting");
+    const PaintOutcome painted = painter_.PaintBoard();
+    if (!painted.finished) {
+      error = painted.error;
+      return false;
+    }
+    Shot("complete");
+    GameObject* finish = nullptr;
+    if (!WaitFor(
+            [&] {
+              finish = FindInScene(engine_, kFinishPanel);
+              return Shown(finish);
+            },
+            "the finish panel", error))
+      return false;
+    hand_.Wait(0.6);  // the product settles into its display pose
+    Shot("finish");
+    char text[256];
+    std::snprintf(text, sizeof text, "level %d: gem art %s, product kind %d, %d gems, %.1f s",
+                  index, art.c_str(), kind, painted.gemsPlaced, engine_.time() - start);
+    line = text;
+    GameObject* restart = FindInScene(engine_, kRestartButton);
+    if (!restart || !TapObject(*restart, error)) {
+      if (error.empty()) error = "the finish panel has no restart button";
+      return false;
+    }
+    hand_.Wait(0.5);  // the scene reloads
+    return true;
+  }
+
+ private:
+  bool WaitFor(const std::function<bool()>& done, const std::string& what, std::string& error) {
+    if (hand_.WaitUntil(done, settings_.stageSeconds)) return true;
+    error = "waited " + std::to_string(static_cast<int>(settings_.stageSeconds)) +
+            " s of game time for " + what;
+    return false;
+  }
+
+  static bool Usable(GameObject& object) {
+    const Button* button = object.GetComponent<Button>();
+    return !button || button->IsInteractable();
+  }
+
+  bool TapObject(GameObject& object, std::string& error) {
+    const auto at = ScreenCentreOf(object);
+    if (!at) {
+      error = "'" + object.name + "' is not on the screen";
+      return false;
+    }
+    hand_.Tap(*at);
+    return true;
+  }
+
+  // Two fingers spread over the board: the first zoom-in shows the numbers.
+  void ZoomIn() {
+    const Vec2 centre(engine_.screenWidth() * 0.5f, engine_.screenHeight() * 0.5f);
+    hand_.Pinch(centre, engine_.screenHeight() * 0.1f, engine_.screenHeight() * 0.3f, 20);
+    hand_.Wait(0.3);
+  }
+
+  void BetweenStrokes() {
+    ++strokes_;
+    CloseAdOffers();
+    // Now and then the other stick, as a person tries both.
+    if (strokes_ % 5 == 0) {
+      GameObject* stick = FindInScene(engine_, kStickButtons[(strokes_ / 5) % 2]);
+      std::string ignored;
+      if (Shown(stick)) TapObject(*stick, ignored);
+    }
+  }
+
+  void CloseAdOffers() {
+    for (const char* name : kAdCloseButtons) {
+      GameObject* close = FindInScene(engine_, name);
+      std::string ignored;
+      if (Shown(close) && Usable(*close)) TapObject(*close, ignored);
+    }
+  }
+
+  void Shot(const char* stage) {
+    if (settings_.screenshotDir.empty()) return;
+    const std::shared_ptr<Texture> screen = ReadScreen();
+    if (!screen || screen->Empty()) return;
+    const auto file = settings_.screenshotDir /
+                      ("level" + std::to_string(index_) + "-" + std::string(stage) + ".png");
+    if (const PngSaveResult saved = SavePngFile(file, *screen); !saved.Ok())
+      Log::Error("autoplay: " + saved.error);
+  }
+
+  Engine& engine_;
+  const AutoplaySettings& settings_;
+  AutoplayHand hand_;
+  AutoplayPainter painter_;
+  int index_ = 0;
+  int strokes_ = 0;
+};
+
+}  // namespace
+
+int PlayLevels(Engine& engine, const AutoplaySettings& settings, std::ostream& out) {
+  if (!settings.screenshotDir.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(settings.screenshotDir, ec);
+  }
+  LevelPlayer player(engine, settings);
+  for (int level = 0; settings.levels == 0 || level < settings.levels; ++level) {
+    std::string line;
+    std::string error;
+    if (!player.Play(level, line, error)) {
+      out << "level " << level << " could not be finished: " << error << "\n";
+      return 1;
+    }
+    out << line << "\n" << std::flush;
+  }
+  return 0;
+}
+
+}  // namespace gp::app

@@ -1,0 +1,27 @@
+#pragma once
+// The built-in player: plays levels of the game end to end through the real input path
+// (taps, drags and pinches pushed into the input queue), as a person would, and says how
+// each level went.
+#include <filesystem>
+#include <ostream>
+#include <string>
+
+#include "platform/engine.h"
+
+namespace gp::app {
+
+struct AutoplaySettings {
+  // Levels to play; 0 for no end.
+  int levels = 1;
+  // A PNG at each stage of each level goes here ("" for none).
+  std::filesystem::path screenshotDir;
+  // Game seconds a stage may take before the level counts as stuck.
+  double stageSeconds = 60;
+};
+
+// Plays in the engine whose main scene is loaded (or loading). One line per level on
+// `out`: "level 3: gem art Duck, product kind 3, 256 gems, 48.2 s". Returns 0 when every
+// level was finished; 1 after a line saying why a level could not be finished.
+int PlayLevels(Engine& engine, const AutoplaySettings& settings, std::ostream& out);
+
+}  // namespace gp::app
