@@ -4,6 +4,7 @@
 
 #include "app/common/autoplay_hand.h"
 #include "app/common/autoplay_painter.h"
+#include "app/common/content_scenes.h"
 #include "flow/player_controller.h"
 #include "flow/ui_manager.h"
 #include "painting/image_manager.h"
@@ -180,6 +181,25 @@ int PlayLevels(Engine& engine, const AutoplaySettings& settings, std::ostream& o
     out << line << "\n" << std::flush;
   }
   return 0;
+}
+
+int StartAndPlay(Engine& engine, const AutoplaySettings& settings, std::ostream& out) {
+  if (engine.sceneCount() == 0 && RegisterContentScenes(engine) == 0) {
+    out << "autoplay: the content has no scenes\n";
+    return 1;
+  }
+  engine.LoadScene(0);
+  AutoplayHand hand(engine);
+  const auto inMain = [&] { return engine.activeScene().name == "Main"; };
+  if (!hand.WaitUntil(inMain, 10)) {
+    engine.LoadScene("Main");
+    if (!hand.WaitUntil(inMain, 1)) {
+      out << "autoplay: the content has no \"Main\" scene\n";
+      return 1;
+    }
+  }
+  engine.Step();  // the main scene's objects start
+  return PlayLevels(engine, settings, out);
 }
 
 }  // namespace gp::app

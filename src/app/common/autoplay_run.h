@@ -24,4 +24,9 @@ struct AutoplaySettings {
 // level was finished; 1 after a line saying why a level could not be finished.
 int PlayLevels(Engine& engine, const AutoplaySettings& settings, std::ostream& out);
 
+// Starts the content's scenes (registered here unless they are already) from the splash scene,
+// waits for the main scene (loading it by name when the splash does not hand over within 10 s of
+// game time) and plays.
+int StartAndPlay(Engine& engine, const AutoplaySettings& settings, std::ostream& out);
+
 }  // namespace gp::app

@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "app/common/ads_run.h"
+#include "app/common/autoplay_run.h"
 #include "app/common/content_scenes.h"
 #include "app/common/press_play.h"
 #include "platform/engine.h"
@@ -89,6 +90,9 @@ const std::vector<OptionSpec>& GameOptionSpecs() {
        "screen size in pixels (default 1080x1920); with a window, the window's size "
        "(default 540x960)"},
       {"--seed", "N", "seed of the random source (default 1)"},
+      {"--autoplay", "", "the built-in player plays levels through the touch screen"},
+      {"--levels", "N", "autoplay: levels to play (default 1 headless, no end in a window)"},
+      {"--screenshot-dir", "DIR", "autoplay: a PNG of every stage of every level in DIR"},
       {"--data-dir", "DIR", "persistent data folder (default: $XDG_DATA_HOME/gempaint)"},
       {"--content", "DIR", "content folder (default: the source tree's content/)"},
       {"--ad-fill", "SHARE", "share of test ad network loads that fill, 0 to 1 (default 1)"},
@@ -179,6 +183,27 @@ int RunHeadless(const GameOptions& options, std::string& out) {
            std::to_string(screen->Height()) + ")\n";
   }
   return options.pressPlay && !playPress.tapped() ? 1 : 0;
+}
+
+int RunAutoplay(const GameOptions& options) {
+  const bool window = !options.headless && HasDisplay();
+  Engine engine(MakeConfig(options, !window));
+  DisplaySettings settings;
+  settings.kind = window ? DisplayKind::Window : DisplayKind::Headless;
+  RenderService& render = RenderService::Configure(engine, settings);
+  if (window && !render.OpenDisplay()) {
+    std::cerr << "gempaint: no window could be opened; playing headless\n";
+    RenderService::Configure(engine, DisplaySettings{DisplayKind::Headless});
+  }
+  RegisterContentScenes(engine, AdSceneAdjust(options.ads));
+  ConfigureAdNetwork(engine, options.ads, !window);
+  AutoplaySettings play;
+  play.levels = options.levelsGiven ? options.levels : (window ? 0 : 1);
+  play.screenshotDir = options.screenshotDir;
+  const int code = StartAndPlay(engine, play, std::cout);
+  if (!options.screenshotDir.empty())
+    std::cout << "screenshots of every stage are in " << options.screenshotDir << "\n";
+  return code;
 }
 
 int RunWindow(const GameOptions& options) {
@@ -287,6 +312,23 @@ int RunGameMain(int argc, char** argv) {
     std::cerr << "gempaint: " << why << "\n";
     return 2;
   }
+
+  options.autoplay = parsed.Has("--autoplay");
+  if (auto levels = parsed.Get("--levels")) {
+    if (!ParseInt(*levels, 0, 1000000, number)) {
+      std::cerr << "gempaint: --levels needs a whole number from 0 to 1000000, not '" << *levels
+                << "'\n";
+      return 2;
+    }
+    options.levels = static_cast<int>(number);
+    options.levelsGiven = true;
+  }
+  options.screenshotDir = parsed.Get("--screenshot-dir").value_or("");
+  if ((parsed.Has("--levels") || parsed.Has("--screenshot-dir")) && !options.autoplay) {
+    std::cerr << "gempaint: --levels and --screenshot-dir go with --autoplay\n";
+    return 2;
+  }
+  if (options.autoplay) return RunAutoplay(options);
 
   // A screenshot is taken of a headless run.
   if (!options.headless && options.screenshot.empty() && HasDisplay()) {

@@ -28,6 +28,12 @@ struct GameOptions {
   CrossPromotionRun crossPromotion;
   // The test ad network's fill and latency.
   AdNetworkOptions ads;
+  // The built-in player plays `levels` levels (0: no end), with a screenshot at each
+  // stage in screenshotDir when one is given.
+  bool autoplay = false;
+  int levels = 1;
+  bool levelsGiven = false;
+  std::string screenshotDir;
 };
 
 const std::vector<OptionSpec>& GameOptionSpecs();
@@ -44,6 +50,10 @@ int RunHeadless(const GameOptions& options, std::string& out);
 // time until the window is closed. Returns the exit code; 3 when no window could be
 // opened (nothing was run).
 int RunWindow(const GameOptions& options);
+
+// The built-in player (--autoplay): in a window when a display is there and --headless
+// is not given, else headless. Returns the exit code: 0 when every level was finished.
+int RunAutoplay(const GameOptions& options);
 
 // True when a display server is there to open a window on (DISPLAY or WAYLAND_DISPLAY).
 bool HasDisplay();
