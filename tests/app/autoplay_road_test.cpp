@@ -1,14 +1,18 @@
-// The whole road, as `gempaint --headless --autoplay --levels 7 --data-dir D` runs it: seven
-// levels through the six product kinds (levels 0 to 5) and one drawn level, each ending
-// with its photograph in D/Faces.
+// The whole road: seven levels through the six product kinds (levels 0 to 5) and one
+// drawn level, each ending with its photograph in the gallery folder, played by the
+// built-in player in this process and by `gempaint --headless --autoplay` as a process.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <sstream>
 
 #include "app/common/autoplay_run.h"
 #include "platform/render.h"
 #include "support/engine_fixture.h"
+#include "support/game_process.h"
 
 namespace gp::testing {
 namespace {
@@ -23,36 +27,65 @@ class AutoplayRoadTest : public EngineTest {
   }
 };
 
+// The level lines name the six product kinds in order, then one more level; the gallery
+// folder holds one photograph of the screen's size per level.
+void ExpectSevenLevels(const std::string& output, const std::filesystem::path& faces, int width,
+                       int height) {
+  const std::regex line(R"(level (\d): gem art (.+), product kind (\d), (\d+) gems, ([0-9.]+) s)");
+  std::istringstream lines(output);
+  std::string text;
+  std::vector<int> kinds;
+  while (std::getline(lines, text)) {
+    std::smatch m;
+    if (!std::regex_match(text, m, line)) continue;
+    kinds.push_back(std::stoi(m[3]));
+    EXPECT_GT(std::stoi(m[4]), 0) << text;
+  }
+  ASSERT_EQ(kinds.size(), 7u) << output;
+  for (int kind = 0; kind < 6; ++kind)
+    EXPECT_EQ(kinds[static_cast<std::size_t>(kind)], kind) << "level " << kind;
+
+  int pictures = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(faces)) {
+    SCOPED_TRACE(entry.path().string());
+    const PngDecodeResult picture = LoadPngFile(entry.path());
+    ASSERT_TRUE(picture.Ok()) << picture.error;
+    EXPECT_EQ(picture.texture->Width(), width);
+    EXPECT_EQ(picture.texture->Height(), height);
+    ++pictures;
+  }
+  EXPECT_EQ(pictures, 7);
+}
+
 TEST_F(AutoplayRoadTest, SevenLevelsThroughEveryProductKind) {
   RenderService::Configure(engine(), DisplaySettings{});
   app::AutoplaySettings settings;
   settings.levels = 7;
   std::ostringstream out;
   ASSERT_EQ(app::StartAndPlay(engine(), settings, out), 0) << out.str();
+  const std::string printed = out.str();
+  // Nothing but the level lines.
+  EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 7) << printed;
+  ExpectSevenLevels(printed, dataDir() / "Faces", 540, 960);
+}
 
-  const std::regex line(R"(level (\d): gem art (.+), product kind (\d), (\d+) gems, ([0-9.]+) s)");
-  std::istringstream lines(out.str());
-  std::string text;
-  std::vector<int> kinds;
-  while (std::getline(lines, text)) {
-    std::smatch m;
-    ASSERT_TRUE(std::regex_match(text, m, line)) << text;
-    kinds.push_back(std::stoi(m[3]));
-    EXPECT_GT(std::stoi(m[4]), 0) << text;
-  }
-  ASSERT_EQ(kinds.size(), 7u);
-  for (int kind = 0; kind < 6; ++kind)
-    EXPECT_EQ(kinds[static_cast<std::size_t>(kind)], kind) << "level " << kind;
-
-  int pictures = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(dataDir() / "Faces")) {
-    const PngDecodeResult picture = LoadPngFile(entry.path());
-    ASSERT_TRUE(picture.Ok()) << picture.error;
-    EXPECT_EQ(picture.texture->Width(), 540);
-    EXPECT_EQ(picture.texture->Height(), 960);
-    ++pictures;
-  }
-  EXPECT_EQ(pictures, 7);
+TEST(AutoplayGameTest, TheHeadlessGamePlaysSevenLevels) {
+  ASSERT_TRUE(std::filesystem::exists(GameExecutable())) << GameExecutable();
+  TempDir dir;
+  const auto data = dir.path() / "data";
+  const auto shots = dir.path() / "shots";
+  const auto log = dir.path() / "output.txt";
+  const int code = RunGame({"--headless", "--autoplay", "--levels", "7", "--data-dir",
+                            data.string(), "--screenshot-dir", shots.string()},
+                           log);
+  std::ifstream in(log);
+  const std::string output{std::istreambuf_iterator<char>(in), {}};
+  ASSERT_EQ(code, 0) << output;
+  ExpectSevenLevels(output, data / "Faces", 1080, 1920);
+  EXPECT_NE(output.find("screenshots of every stage are in " + shots.string()), std::string::npos);
+  for (const char* stage : {"menu", "loading", "painting", "complete", "finish"})
+    EXPECT_TRUE(std::filesystem::exists(shots / ("level6-" + std::string(stage) + ".png")))
+        << stage;
 }
 
 TEST_F(AutoplayRoadTest, AStuckLevelEndsWithExitOneAndItsReason) {

@@ -1,11 +1,6 @@
 // The game executable's headless screenshot: `gempaint --headless --screenshot PATH`
 // run as a separate process, its picture read back.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <fcntl.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,38 +11,10 @@
 
 #include "platform/render.h"
 #include "support/engine_fixture.h"
-
-extern char** environ;
+#include "support/game_process.h"
 
 namespace gp::testing {
 namespace {
-
-// The game sits at the top of the build folder, next to the tests/ folder of this test.
-std::filesystem::path GameExecutable() {
-  return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "gempaint";
-}
-
-// Runs the game with these arguments; its exit code, or -1 when it could not be run.
-int RunGame(const std::vector<std::string>& args, const std::filesystem::path& output) {
-  std::vector<std::string> all = {GameExecutable().string()};
-  all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : all)
-    argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return -1;
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
-}
 
 class GameScreenshot : public ::testing::Test {
  protected:

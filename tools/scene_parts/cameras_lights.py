@@ -11,8 +11,9 @@ def build(scene):
                        nearClipPlane=1, farClipPlane=1500,
                        backgroundColor=[0.80, 0.72, 0.95, 1]),
                   # The touch controls of the work view: off until the zoom-in after the
-                  # loading screen switches them on.
-                  comp("CameraPan", enabled=False),
+                  # loading screen switches them on. One finger paints with the stick, so
+                  # the view pans with two (as it zooms).
+                  comp("CameraPan", enabled=False, fingerCount=2),
                   comp("CameraConstraint", enabled=False,
                        minimum=[-60, -1e6, -1e6], maximum=[60, 1e6, 1e6],
                        constrainY=False, constrainZ=False),

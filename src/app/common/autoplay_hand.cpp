@@ -77,6 +77,26 @@ void AutoplayHand::Pinch(Vec2 centre, float from, float to, int steps) {
   position_ = centre - axis * to;
 }
 
+void AutoplayHand::TwoFingerDrag(Vec2 from, Vec2 to, float apart, int steps) {
+  if (down_) Release();
+  const Vec2 half(apart * 0.5f, 0);
+  Push(PointerEvent::Kind::Down, from - half, 0);
+  Push(PointerEvent::Kind::Down, from + half, kSecondFinger);
+  engine_.Step();
+  steps = steps < 1 ? 1 : steps;
+  Vec2 at = from;
+  for (int i = 1; i <= steps; ++i) {
+    at = from + (to - from) * (float(i) / float(steps));
+    Push(PointerEvent::Kind::Move, at - half, 0);
+    Push(PointerEvent::Kind::Move, at + half, kSecondFinger);
+    engine_.Step();
+  }
+  Push(PointerEvent::Kind::Up, at - half, 0);
+  Push(PointerEvent::Kind::Up, at + half, kSecondFinger);
+  engine_.Step();
+  position_ = at - half;
+}
+
 bool AutoplayHand::WaitUntil(const std::function<bool()>& done, double seconds) {
   const double end = engine_.time() + seconds;
   while (!done()) {
@@ -102,6 +122,14 @@ std::optional<Vec2> ScreenPointOf(const Vec3& world) {
   const Vec3 screen = camera->WorldToScreenPoint(world);
   if (!(screen.z > 0)) return std::nullopt;
   return Vec2(screen);
+}
+
+bool TouchesWorld(Engine& engine, Vec2 point) {
+  if (point.x < 0 || point.y < 0 || point.x >= static_cast<float>(engine.screenWidth()) ||
+      point.y >= static_cast<float>(engine.screenHeight()))
+    return false;
+  UiService* ui = engine.FindService<UiService>();
+  return !ui || !ui->Raycast(point);
 }
 
 GameObject* FindInScene(const Engine& engine, std::string_view name) {

@@ -30,6 +30,9 @@ class AutoplayHand {
   // Two fingers about `centre`, `from` apart, spread (or closed) to `to` apart over
   // `steps` frames, then lifted.
   void Pinch(Vec2 centre, float from, float to, int steps = 20);
+  // Two fingers `apart` pixels apart, pressed about `from` and dragged together to `to`
+  // over `steps` frames, then lifted: the two-finger pan.
+  void TwoFingerDrag(Vec2 from, Vec2 to, float apart, int steps = 20);
 
   // Runs frames until `done` holds or `seconds` of game time have passed; true when it
   // held.
@@ -51,6 +54,9 @@ std::optional<Vec2> ScreenCentreOf(GameObject& object);
 // Where a world point shows on the screen through the main camera; nothing without a
 // camera or behind it.
 std::optional<Vec2> ScreenPointOf(const Vec3& world);
+// True when a finger at this point would touch the world: on the screen and not on an
+// interface element that takes touches.
+bool TouchesWorld(Engine& engine, Vec2 point);
 // The first object of the live scene with this name, shown or hidden.
 GameObject* FindInScene(const Engine& engine, std::string_view name);
 // True when the object and all its parents are shown.

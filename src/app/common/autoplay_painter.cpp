@@ -8,15 +8,11 @@
 #include "painting/dimond_btn_controller.h"
 #include "painting/image_manager.h"
 #include "painting/per_block_data.h"
+#include "platform/render/camera.h"
 
 namespace gp::app {
 
 namespace {
-
-struct Target {
-  Vec2 screen;
-  const PerBlockData* block;
-};
 
 int RemainingOnPalette(std::size_t group) {
   UIManager* ui = UIManager::Instance.Get();
@@ -44,31 +40,55 @@ int AutoplayPainter::Waiting(std::size_t group) const {
   return waiting;
 }
 
-bool AutoplayPainter::StrokeOver(std::size_t group) {
+std::vector<Vec2> AutoplayPainter::WaitingOnScreen(std::size_t group, bool reachableOnly) {
   const ImageManager* board = ImageManager::Instance.Get();
-  std::vector<Target> targets;
+  std::vector<Vec2> points;
+  if (!board || group >= board->blockData.size()) return points;
   for (const Ref<GameObject>& block : board->blockData[group].Block) {
     const PerBlockData* data = block.Get() ? block->GetComponent<PerBlockData>() : nullptr;
     if (!data || data->isPlayed) continue;
-    if (auto screen = ScreenPointOf(block->transform().position()))
-      targets.push_back({*screen, data});
+    const auto screen = ScreenPointOf(block->transform().position());
+    if (screen && (!reachableOnly || TouchesWorld(engine_, *screen))) points.push_back(*screen);
   }
+  return points;
+}
+
+bool AutoplayPainter::StrokeOver(std::size_t group) {
+  std::vector<Vec2> targets = WaitingOnScreen(group, true);
   if (targets.empty()) return false;
   // Row by row from the top, every other row backwards: a short path for the finger.
   const float row = 4;
-  std::sort(targets.begin(), targets.end(), [&](const Target& a, const Target& b) {
-    const int ra = static_cast<int>(std::floor(-a.screen.y / row));
-    const int rb = static_cast<int>(std::floor(-b.screen.y / row));
+  std::sort(targets.begin(), targets.end(), [&](const Vec2& a, const Vec2& b) {
+    const int ra = static_cast<int>(std::floor(-a.y / row));
+    const int rb = static_cast<int>(std::floor(-b.y / row));
     if (ra != rb) return ra < rb;
-    return (ra % 2 == 0) ? a.screen.x < b.screen.x : a.screen.x > b.screen.x;
+    return (ra % 2 == 0) ? a.x < b.x : a.x > b.x;
   });
-  hand_.Press(targets.front().screen);
-  for (const Target& target : targets) {
-    if (target.block->isPlayed) continue;
-    hand_.MoveTo(target.screen, 2);
-  }
+  hand_.Press(targets.front());
+  for (const Vec2& target : targets)
+    hand_.MoveTo(target, 2);
   hand_.Release();
   return true;
+}
+
+bool AutoplayPainter::PanTowards(std::size_t group) {
+  const std::vector<Vec2> waiting = WaitingOnScreen(group, false);
+  if (waiting.empty()) return false;
+  // The open middle of the screen, above the palette.
+  const Vec2 open(engine_.screenWidth() * 0.45f, engine_.screenHeight() * 0.55f);
+  if (!TouchesWorld(engine_, open)) return false;
+  const Vec2 nearest = *std::min_element(waiting.begin(), waiting.end(), [&](Vec2 a, Vec2 b) {
+    return glm::length(a - open) < glm::length(b - open);
+  });
+  // The world under the fingers follows them: drag from the open middle by the way from
+  // the block to it, at most a third of the screen at a time.
+  Vec2 by = open - nearest;
+  const float most = std::min(engine_.screenWidth(), engine_.screenHeight()) / 3.0f;
+  if (glm::length(by) > most) by *= most / glm::length(by);
+  const Transform* camera = Camera::main() ? &Camera::main()->transform() : nullptr;
+  const Vec3 before = camera ? camera->position() : Vec3(0);
+  hand_.TwoFingerDrag(open, open + by, engine_.screenHeight() * 0.1f);
+  return camera && glm::length(camera->position() - before) > 1e-3f;
 }
 
 PaintOutcome AutoplayPainter::PaintBoard() {
@@ -83,6 +103,7 @@ PaintOutcome AutoplayPainter::PaintBoard() {
   for (std::size_t group = 0; group < groups; ++group) {
     if (!ImageManager::Instance.Get()) break;  // the board is gone: finished
     if (RemainingOnPalette(group) == 0 && Waiting(group) == 0) continue;
+    if (beforeColour) beforeColour();
     GameObject* button =
         group < ui->SelectionBtns.size() ? ui->SelectionBtns[group].Get() : nullptr;
     const auto at = button ? ScreenCentreOf(*button) : std::nullopt;
@@ -91,12 +112,20 @@ PaintOutcome AutoplayPainter::PaintBoard() {
       return outcome;
     }
     hand_.Tap(*at);
-    for (int pass = 0; pass < passesPerColour && Waiting(group) > 0; ++pass) {
+    // Strokes over the blocks in reach; when none is in reach, the view pans to the
+    // nearest. A colour counts as stuck after passesPerColour strokes or pans that change
+    // nothing.
+    for (int idle = 0, moves = 0; idle < passesPerColour && Waiting(group) > 0 && moves < 200;
+         ++moves) {
       const int before = Waiting(group);
-      if (!StrokeOver(group)) break;
-      outcome.gemsPlaced += before - Waiting(group);
-      if (betweenStrokes) betweenStrokes();
-      if (!ImageManager::Instance.Get()) break;
+      if (StrokeOver(group)) {
+        outcome.gemsPlaced += before - Waiting(group);
+        idle = Waiting(group) < before ? 0 : idle + 1;
+        if (betweenStrokes) betweenStrokes();
+        if (!ImageManager::Instance.Get()) break;
+      } else if (!PanTowards(group)) {
+        ++idle;
+      }
     }
     if (const int left = Waiting(group); left > 0) {
       for (const Ref<GameObject>& block : board->blockData[group].Block) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/common/autoplay_hand.h"
 
@@ -22,6 +23,8 @@ class AutoplayPainter {
 
   // Called between two strokes (closing ad offers, switching sticks, screenshots).
   std::function<void()> betweenStrokes;
+  // Called before each colour is picked on the palette.
+  std::function<void()> beforeColour;
   // Passes over one colour's waiting blocks before the colour counts as stuck.
   int passesPerColour = 4;
 
@@ -29,8 +32,14 @@ class AutoplayPainter {
   PaintOutcome PaintBoard();
 
  private:
-  // One stroke over the waiting blocks of a group; false when none is left.
+  // One stroke over the waiting blocks of a group that a finger can reach; false when
+  // none is in reach.
   bool StrokeOver(std::size_t group);
+  // A two-finger pan that brings the group's nearest waiting block towards the open
+  // middle of the screen; false when the view did not move.
+  bool PanTowards(std::size_t group);
+  // Where the group's waiting blocks show on the screen (only those a finger can touch).
+  std::vector<Vec2> WaitingOnScreen(std::size_t group, bool reachableOnly);
   int Waiting(std::size_t group) const;
   Engine& engine_;
   AutoplayHand& hand_;

@@ -9,6 +9,7 @@
 #include "flow/ui_manager.h"
 #include "painting/image_manager.h"
 #include "platform/render.h"
+#include "platform/render/camera.h"
 #include "platform/ui.h"
 
 namespace gp::app {
@@ -22,14 +23,27 @@ constexpr const char* kGamePlayPanel = "GamePlayPanel";
 constexpr const char* kFinishPanel = "FinishPanel";
 constexpr const char* kRestartButton = "RestartBtn";
 constexpr const char* kStickButtons[] = {"StickBtn1", "StickBtn2"};
-// A full-screen ad of the test ad network closes with this button.
-constexpr const char* kAdCloseButtons[] = {"Ad Close Button"};
+// The in-game ad offer's countdown, and a full-screen ad of the test ad network with the
+// button that closes it.
+constexpr const char* kAdCountdown = "InGameAdLoader";
+constexpr const char* kAdFullScreen = "Ad Full Screen";
+constexpr const char* kAdCloseButton = "Ad Close Button";
+
+// The name of the level's gem art, as its template is named.
+std::string GemArtName(const PlayerController* player) {
+  if (!player) return "?";
+  const auto index = static_cast<std::size_t>(player->RandomGemArtDemand);
+  if (index < player->_GemArtTemplates.size() && player->_GemArtTemplates[index].Get())
+    return player->_GemArtTemplates[index]->name;
+  return "?";
+}
 
 class LevelPlayer {
  public:
   LevelPlayer(Engine& engine, const AutoplaySettings& settings)
       : engine_(engine), settings_(settings), hand_(engine), painter_(engine, hand_) {
     painter_.betweenStrokes = [this] { BetweenStrokes(); };
+    painter_.beforeColour = [this] { CloseAdOffers(); };
   }
 
   // Plays one level from the main menu to the finish panel's restart.
@@ -40,7 +54,7 @@ class LevelPlayer {
     if (!WaitFor(
             [&] {
               play = FindInScene(engine_, kPlayButton);
-              return Shown(play) && Usable(*play);
+              return Shown(play) && Usable(*play) && !Shown(FindInScene(engine_, kAdFullScreen));
             },
             "the Play button to show", error))
       return false;
@@ -61,15 +75,16 @@ class LevelPlayer {
             "the loading screen to end and the work view to open", error))
       return false;
     hand_.Wait(1.2);  // the zoom to the working size
+    CloseAdOffers();  // the loading screen's interstitial, from the second loading on
     ZoomIn();
     const PlayerController* player = PlayerController::Instance.Get();
     const int kind = player ? player->RandomEndProductDemand : -1;
-    const ImageManager* board = ImageManager::Instance.Get();
-    const std::string art = board ? board->gameObject().name : "?";
+    const std::string art = GemArtName(player);
     Shot("painting");
     const PaintOutcome painted = painter_.PaintBoard();
     if (!painted.finished) {
       error = painted.error;
+      Shot("stuck");
       return false;
     }
     Shot("complete");
@@ -97,8 +112,14 @@ class LevelPlayer {
   }
 
  private:
+  // Waits for a stage of the level, closing any full-screen ad that comes up meanwhile
+  // (the app-open ad over the menu, an interstitial over the loading screen).
   bool WaitFor(const std::function<bool()>& done, const std::string& what, std::string& error) {
-    if (hand_.WaitUntil(done, settings_.stageSeconds)) return true;
+    const auto closingAds = [&] {
+      CloseShownAd();
+      return done();
+    };
+    if (hand_.WaitUntil(closingAds, settings_.stageSeconds)) return true;
     error = "waited " + std::to_string(static_cast<int>(settings_.stageSeconds)) +
             " s of game time for " + what;
     return false;
@@ -119,29 +140,62 @@ class LevelPlayer {
     return true;
   }
 
-  // Two fingers spread over the board: the first zoom-in shows the numbers.
+  // Two fingers spread over the board until the numbers show (a camera size under 100);
+  // the first zoom-in of a game also picks the first colour.
   void ZoomIn() {
-    const Vec2 centre(engine_.screenWidth() * 0.5f, engine_.screenHeight() * 0.5f);
-    hand_.Pinch(centre, engine_.screenHeight() * 0.1f, engine_.screenHeight() * 0.3f, 20);
+    const Camera* camera = Camera::main();
+    if (!camera) return;
+    constexpr float kWorkingSize = 85;
+    const float size = camera->orthographicSize;
+    const Vec2 centre(engine_.screenWidth() * 0.45f, engine_.screenHeight() * 0.55f);
+    const float from = engine_.screenHeight() * 0.15f;
+    if (size > kWorkingSize) hand_.Pinch(centre, from, from * size / kWorkingSize, 20);
     hand_.Wait(0.3);
   }
 
   void BetweenStrokes() {
     ++strokes_;
     CloseAdOffers();
-    // Now and then the other stick, as a person tries both.
+    // Now and then the other stick, as a person tries both (the rewarded one first shows
+    // its ad).
     if (strokes_ % 5 == 0) {
       GameObject* stick = FindInScene(engine_, kStickButtons[(strokes_ / 5) % 2]);
       std::string ignored;
-      if (Shown(stick)) TapObject(*stick, ignored);
+      if (Shown(stick) && TapObject(*stick, ignored)) {
+        hand_.Wait(0.5);  // an ad comes up a few frames after the tap
+        CloseAdOffers();
+      }
     }
   }
 
+  // Taps the close button of a full-screen ad that is up; true when it did.
+  bool CloseShownAd() {
+    GameObject* close = FindInScene(engine_, kAdCloseButton);
+    std::string ignored;
+    return Shown(close) && Usable(*close) && TapObject(*close, ignored);
+  }
+
+  // An in-game ad offer counts down over the board and then, a few frames later, shows a
+  // full-screen ad; the player waits the countdown out and closes the ad with its close
+  // button. Returns at once when no offer is up.
   void CloseAdOffers() {
-    for (const char* name : kAdCloseButtons) {
-      GameObject* close = FindInScene(engine_, name);
-      std::string ignored;
-      if (Shown(close) && Usable(*close)) TapObject(*close, ignored);
+    const auto offerUp = [&] {
+      return Shown(FindInScene(engine_, kAdCountdown)) ||
+             Shown(FindInScene(engine_, kAdFullScreen));
+    };
+    if (!offerUp()) return;
+    const double end = engine_.time() + 30;
+    double clearSince = -1;
+    while (engine_.time() < end) {
+      if (offerUp()) {
+        clearSince = -1;
+        if (CloseShownAd()) continue;
+      } else if (clearSince < 0) {
+        clearSince = engine_.time();
+      } else if (engine_.time() - clearSince >= 0.5) {
+        return;
+      }
+      engine_.Step();
     }
   }
 
