@@ -34,6 +34,24 @@ void SetActive(const Ref<GameObject>& object, bool active) {
   if (GameObject* o = object.Get()) o->SetActive(active);
 }
 
+// A picture button's board: copied from its catalogue, then the palette and the gameplay
+// panel. A board that could not be copied (an index outside the catalogue) stops the
+// handler there, so the menu stays up.
+void OpenPicture(UIManager& ui, void (GameController::*spawn)(std::int32_t), std::int32_t index) {
+  GameController* game =
+      ui.gameController ? ui.gameController.Get() : GameController::Instance.Get();
+  if (!game) {
+    Log::Error("A picture button needs the game state to copy its board");
+    return;
+  }
+  const GameObject* before = game->CurImage.Get();
+  (game->*spawn)(index);
+  if (!game->CurImage || game->CurImage.Get() == before) return;
+  ui.UpdateUISelectionBtns();
+  SetActive(ui.MainMenuPanel, false);
+  SetActive(ui.GamePlayPanel, true);
+}
+
 }  // namespace
 
 void UIManager::Operations(OperationList& list) {
@@ -89,17 +107,11 @@ void UIManager::PlayButton() {
 }
 
 void UIManager::ImageSelection(std::int32_t index) {
-  if (GameController* game = GameController::Instance.Get()) game->SpawnImage(index);
-  UpdateUISelectionBtns();
-  SetActive(MainMenuPanel, false);
-  SetActive(GamePlayPanel, true);
+  OpenPicture(*this, &GameController::SpawnImage, index);
 }
 
 void UIManager::MObileImageSelection(std::int32_t index) {
-  if (GameController* game = GameController::Instance.Get()) game->SpawnMobileImage(index);
-  UpdateUISelectionBtns();
-  SetActive(MainMenuPanel, false);
-  SetActive(GamePlayPanel, true);
+  OpenPicture(*this, &GameController::SpawnMobileImage, index);
 }
 
 void UIManager::StickSelectionBtn(std::int32_t i) {

@@ -259,5 +259,53 @@ TEST_F(ScreenFlowTest, ARestartReloadsTheSceneWhileTheManagersAndTheLoadingCount
   EXPECT_EQ(player->RandomEndProductDemand, 2) << "the demand of the stored level";
 }
 
+struct PictureCase {
+  const char* name;
+  void (UIManager::*handler)(std::int32_t);
+  std::vector<Ref<GameObject>> GameController::*catalogue;
+  const char* board;
+};
+
+class PictureButtonTest : public ScreenFlowTest, public ::testing::WithParamInterface<PictureCase> {
+ protected:
+  void SetUp() override {
+    ScreenFlowTest::SetUp();
+    Open();
+    GameController& game = *GameController::Instance;
+    GameObject* board = engine().Service<TemplateLibrary>().Get(GetParam().board);
+    ASSERT_NE(board, nullptr);
+    (game.*GetParam().catalogue).assign(1, Ref<GameObject>(board));
+  }
+};
+
+TEST_P(PictureButtonTest, APictureButtonCopiesItsBoardAndOpensThePalette) {
+  (ui->*GetParam().handler)(0);
+  ImageManager* board = ImageManager::Instance.Get();
+  ASSERT_NE(board, nullptr);
+  EXPECT_EQ(&board->gameObject(), GameController::Instance->CurImage.Get());
+  EXPECT_EQ(ui->SelectionBtns.size(), board->blockData.size());
+  EXPECT_FALSE(Named("MainMenuPanel").activeSelf());
+  EXPECT_TRUE(Named("GamePlayPanel").activeSelf());
+}
+
+TEST_P(PictureButtonTest, AnIndexOutsideTheCatalogueStopsAtTheCopyAndKeepsTheMenu) {
+  log().Clear();
+  (ui->*GetParam().handler)(1);
+  EXPECT_EQ(ImageManager::Instance.Get(), nullptr);
+  EXPECT_TRUE(ui->SelectionBtns.empty());
+  EXPECT_TRUE(Named("MainMenuPanel").activeSelf());
+  EXPECT_FALSE(Named("GamePlayPanel").activeSelf());
+  ASSERT_EQ(log().Lines().size(), 1u);
+  EXPECT_EQ(log().Lines()[0].level, LogLevel::Error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Catalogues, PictureButtonTest,
+    ::testing::Values(PictureCase{"Pictures", &UIManager::ImageSelection,
+                                  &GameController::ImagesPrefebs, "boards/heart"},
+                      PictureCase{"PhoneCases", &UIManager::MObileImageSelection,
+                                  &GameController::MobileImagesPrefebs, "boards/phone/heart"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace gp::testing
