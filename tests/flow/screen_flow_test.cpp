@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <stdexcept>
+#include <string>
 
 #include "audio/sound_manager.h"
 #include "audio/vibration_manager.h"
@@ -70,9 +72,8 @@ class ScreenFlowTest : public EngineTest {
     for (GameObject* root : engine().RootObjects()) {
       if (GameObject* found = FindUnder(*root, name)) return *found;
     }
-    ADD_FAILURE() << "no object " << name;
-    static GameObject* none = nullptr;
-    return *none;
+    // Ends the test with a failure (GoogleTest reports the exception).
+    throw std::runtime_error("the main scene has no object " + std::string(name));
   }
   void Press(std::string_view button) { Named(button).GetComponent<Button>()->onClick.Invoke(); }
   void RunUntil(double from, double seconds) {
