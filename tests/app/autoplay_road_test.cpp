@@ -52,6 +52,14 @@ void ExpectSevenLevels(const std::string& output, const std::filesystem::path& f
     ASSERT_TRUE(picture.Ok()) << picture.error;
     EXPECT_EQ(picture.texture->Width(), width);
     EXPECT_EQ(picture.texture->Height(), height);
+    // The product fills the middle of the photograph, in front of the background (at the
+    // top) and the banner ad (at the bottom).
+    const Texture& photo = *picture.texture;
+    const Rgba8 middle = photo.GetPixel32(photo.Width() / 2, photo.Height() / 2);
+    for (int y : {2, photo.Height() - 3}) {
+      const Rgba8 edge = photo.GetPixel32(2, y);
+      EXPECT_FALSE(middle.r == edge.r && middle.g == edge.g && middle.b == edge.b) << y;
+    }
     ++pictures;
   }
   EXPECT_EQ(pictures, 7);

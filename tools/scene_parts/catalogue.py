@@ -5,8 +5,8 @@ Product kinds: 0 phone, 1 bag, 2 book, 3 phone keychain, 4 bag keychain, 5 book 
 """
 from model_parts import products as p
 from model_parts.glb import Node
-from scene_parts import models
-from scene_parts.scene import comp, euler_to_quat, quat_from_basis, ref
+from scene_parts import models, world
+from scene_parts.scene import comp, euler_to_quat, quat_from_basis, quat_mul, ref, rotate
 
 UNBUILT = set()
 
@@ -36,10 +36,54 @@ KEYCHAINS = {
     "bag": [((0, 34, p.BAG_TOP + 18), 0)],
     "book": [((40, 29, p.BOOK_H / 2 - 4), -10)],
 }
-CHARM_OFFSET = (0, 0, 48)   # from the holder (the clasp) to the charm's middle
+CHARM_OFFSET = (0, 0, 24)   # from the holder (the clasp) to the charm's middle: its edge at the clasp
 CHARM_SCALE = 2.2
 MOVE_IN_FROM = (420, TABLE_Y, 40)
 MOVE_IN_TO = (0, TABLE_Y, -40)
+
+
+# The finish view: the camera's local pose under the rig once a board is complete.
+FINISH_CAMERA_LOCAL = ((-3.2, 53.0, 206.0), (180.0, 0.0, 180.0))
+# Per kind, where the product stands while the finish sequence photographs it (after the
+# keychain products' move-in, the book keychain's slide) and then its display pose and
+# scale, and its turn about Y.
+FINISH_POSES = [
+    ((0, TABLE_Y, 0), (0, -4.8, 22), 1.0, 0.0),
+    ((0, TABLE_Y, 0), (0, 11, 0), 1.5, 180.0),
+    ((0, TABLE_Y, 0), (0, 28.5, 19), 1.2, 0.0),
+    (MOVE_IN_TO, (0, 27.2, 22), 1.0, 0.0),
+    (MOVE_IN_TO, (0, 11, 0), 1.5, -123.924),
+    ((33, 0, 0), (0, 28.5, 19), 1.2, -137.789),
+]
+
+
+# Where the product's middle shows, in world units above the middle of the finish view:
+# on the finish panel a little above it (the title covers the top, the restart button the
+# bottom, the product is shown large), in the photograph never much below it.
+PANEL_HEIGHT = 10.0
+PHOTO_LOWEST = -50.0
+
+
+def capture_offset(index):
+    """The capture pose of MainProduct (its local position under the product): moved
+    along the finish camera's up direction so that the product shows near the middle of
+    the finish panel (at its display pose and scale) and of the photograph taken before
+    (where the product stands at scale 1)."""
+    local_position, local_euler = FINISH_CAMERA_LOCAL
+    rotation = quat_mul(world.RIG_ROTATION, euler_to_quat(*local_euler))
+    offset = rotate(world.RIG_ROTATION, local_position)
+    camera = tuple(world.RIG_POSITION[i] + offset[i] for i in range(3))
+    up = rotate(rotation, (0, 1, 0))
+
+    def height(point):  # above the middle of the view, in world units
+        return sum((point[i] - camera[i]) * up[i] for i in range(3))
+
+    captured, shown, scale, turn = FINISH_POSES[index]
+    # Moved along `up` by a, the product shows at height(shown) + scale * a on the panel
+    # and at height(captured) + a in the photograph.
+    a = max((PANEL_HEIGHT - height(shown)) / scale, PHOTO_LOWEST - height(captured))
+    local = rotate(euler_to_quat(0, -turn, 0), tuple(a * u for u in up))
+    return [round(v, 2) for v in local]
 
 
 def _base_model(kind):
@@ -73,13 +117,14 @@ def product(kind):
         chains, holders = [], []
         if keychain:
             for i, where in enumerate(KEYCHAINS[model_name]):
-                holders.append(ref(_keychain(scene, root, i, where, False, "").key))
+                holders.append(ref(_keychain(scene, main, i, where, False, "").key))
                 chains.append(ref("Keychain%d" % i))
         if "ProductInfo" not in scene.unbuilt_types:
             root.add(comp("ProductInfo", _ProductMove=list(MOVE_IN_TO),
                           MainProduct=ref("MainProduct"), MobilePhoneKeychains=chains,
                           MobilePhoneKeychainsGemsHolders=holders, ProductNum=index,
-                          _ProductMoveForSS=[0, 20, 0], _ProductRotateForSS=[0, 0, 0]))
+                          _ProductMoveForSS=capture_offset(index),
+                          _ProductRotateForSS=[0, 0, 0]))
     return build
 
 

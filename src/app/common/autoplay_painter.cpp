@@ -100,6 +100,9 @@ PaintOutcome AutoplayPainter::PaintBoard() {
     return outcome;
   }
   const std::size_t groups = board->blockData.size();
+  int waitingAtStart = 0;
+  for (std::size_t group = 0; group < groups; ++group)
+    waitingAtStart += Waiting(group);
   for (std::size_t group = 0; group < groups; ++group) {
     if (!ImageManager::Instance.Get()) break;  // the board is gone: finished
     if (RemainingOnPalette(group) == 0 && Waiting(group) == 0) continue;
@@ -119,7 +122,6 @@ PaintOutcome AutoplayPainter::PaintBoard() {
          ++moves) {
       const int before = Waiting(group);
       if (StrokeOver(group)) {
-        outcome.gemsPlaced += before - Waiting(group);
         idle = Waiting(group) < before ? 0 : idle + 1;
         if (betweenStrokes) betweenStrokes();
         if (!ImageManager::Instance.Get()) break;
@@ -146,6 +148,7 @@ PaintOutcome AutoplayPainter::PaintBoard() {
     }
   }
   outcome.finished = true;
+  outcome.gemsPlaced = waitingAtStart;
   return outcome;
 }
 
