@@ -96,7 +96,7 @@ class LevelPlayer {
             },
             "the finish panel", error))
       return false;
-    hand_.Wait(0.6);  // the product settles into its display pose
+    hand_.Wait(3);  // the product settles into its display pose and is looked at spinning
     Shot("finish");
     char text[256];
     std::snprintf(text, sizeof text, "level %d: gem art %s, product kind %d, %d gems, %.1f s",
