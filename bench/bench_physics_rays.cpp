@@ -1,5 +1,7 @@
 // Ray casts of the board builder: one ray down from every cube of a 128 x 128 board
-// onto the picture surface under it, and one ray from above onto every cube's top.
+// onto the picture surface under it, and one ray from above onto every cube's top; and
+// the builder's own order on boards of 64 x 64 to 256 x 256, where each cube casts its ray
+// and then gets its box.
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -65,6 +67,36 @@ void BM_BuildBoardWorld(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kSide * kSide);
 }
 BENCHMARK(BM_BuildBoardWorld)->Unit(benchmark::kMillisecond);
+
+// The colour pass's physics: cube by cube, a ray down onto the picture, then the cube's
+// box joins the world.
+void BM_RayThenBoxPerCube(benchmark::State& state) {
+  const int side = static_cast<int>(state.range(0));
+  std::int64_t hits = 0;
+  for (auto _ : state) {
+    auto owned = std::make_unique<gp::PhysicsWorld>();
+    gp::PhysicsWorld& world = *owned;
+    world.AddSurface(glm::scale(gp::Mat4(1.0f), gp::Vec3(side, 1, side)),
+                     {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}}, {{0, 0}, {1, 0}, {1, 1}, {0, 1}},
+                     {0, 1, 2, 0, 2, 3}, gp::kLayerDefault);
+    for (int row = side - 1; row >= 0; --row) {
+      for (int column = 0; column < side; ++column) {
+        const gp::Vec3 centre(column + 0.5f, 0.5f, row + 0.5f);
+        hits +=
+            world.Raycast(centre, {0, -1, 0}, kUnlimited, gp::kDefaultRaycastLayers).has_value();
+        world.AddBox(glm::translate(gp::Mat4(1.0f), centre), gp::Vec3(0), gp::Vec3(1),
+                     gp::kLayerDefault, false, true);
+      }
+    }
+    state.PauseTiming();
+    owned.reset();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * side * side);
+  state.counters["hits_per_pass"] =
+      static_cast<double>(hits) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_RayThenBoxPerCube)->Arg(64)->Arg(128)->Arg(256)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -62,6 +62,8 @@ void WriteFileText(const std::filesystem::path& file, std::string_view text);
 // FIFO, a folder) is refused with FileError and left alone.
 void WriteFileAtomic(const std::filesystem::path& file, std::span<const std::uint8_t> bytes);
 void WriteFileAtomic(const std::filesystem::path& file, std::string_view text);
+// The same with the content given as pieces written one after the other.
+void WriteFileAtomic(const std::filesystem::path& file, std::span<const std::string_view> pieces);
 std::filesystem::path AtomicWriteTempPath(const std::filesystem::path& file);
 // The file an atomic write of `file` replaces: `file`, or the end of its chain of
 // symbolic links; it need not exist yet. Throws FileError when it exists and is not a

@@ -113,6 +113,9 @@ class Component : public Object {
   bool awoken_ = false;
   bool started_ = false;
   bool enableNotified_ = false;
+  // Where the engine lists this component among those it updates, if it does.
+  static constexpr std::size_t kNoUpdateSlot = static_cast<std::size_t>(-1);
+  std::size_t updateSlot_ = kNoUpdateSlot;
 };
 
 // dynamic_cast<T*> of a component, with the answer kept per concrete type (services

@@ -1,7 +1,7 @@
 #pragma once
-// The map from the objects and components of a copied tree to their copies: open
-// addressing on the pointers, sized once, so that copying a large template costs no
-// per-entry allocation.
+// Maps keyed by the objects and components of a tree, for work over a whole tree: open
+// addressing on the pointers, sized once, so that a large tree costs no per-entry
+// allocation. CopyMap takes the objects of a copied tree to their copies.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -10,9 +10,10 @@ namespace gp {
 
 class Object;
 
-class CopyMap {
+template <class Value>
+class ObjectMap {
  public:
-  explicit CopyMap(std::size_t expected) {
+  explicit ObjectMap(std::size_t expected) {
     std::size_t capacity = 16;
     while (capacity < expected * 2)
       capacity <<= 1;
@@ -20,25 +21,28 @@ class CopyMap {
     mask_ = capacity - 1;
   }
 
-  void Insert(const Object* from, Object* to) {
-    std::size_t i = Slot(from);
-    while (slots_[i].from && slots_[i].from != from)
+  // Keys beyond the expected count still fit while the table has room; past half full a
+  // lookup slows down, so size the map for the whole tree.
+  void Insert(const Object* key, Value value) {
+    std::size_t i = Slot(key);
+    while (slots_[i].key && slots_[i].key != key)
       i = (i + 1) & mask_;
-    slots_[i] = {from, to};
+    slots_[i] = {key, value};
   }
 
-  Object* Find(const Object* from) const {
-    if (!from) return nullptr;
-    for (std::size_t i = Slot(from);; i = (i + 1) & mask_) {
-      if (slots_[i].from == from) return slots_[i].to;
-      if (!slots_[i].from) return nullptr;
+  // The value of key, or nullptr.
+  const Value* Find(const Object* key) const {
+    if (!key) return nullptr;
+    for (std::size_t i = Slot(key);; i = (i + 1) & mask_) {
+      if (slots_[i].key == key) return &slots_[i].value;
+      if (!slots_[i].key) return nullptr;
     }
   }
 
  private:
   struct Entry {
-    const Object* from = nullptr;
-    Object* to = nullptr;
+    const Object* key = nullptr;
+    Value value{};
   };
   std::size_t Slot(const Object* p) const {
     const auto bits = reinterpret_cast<std::uintptr_t>(p) >> 4;
@@ -46,6 +50,19 @@ class CopyMap {
   }
   std::vector<Entry> slots_;
   std::size_t mask_;
+};
+
+class CopyMap {
+ public:
+  explicit CopyMap(std::size_t expected) : map_(expected) {}
+  void Insert(const Object* from, Object* to) { map_.Insert(from, to); }
+  Object* Find(const Object* from) const {
+    Object* const* to = map_.Find(from);
+    return to ? *to : nullptr;
+  }
+
+ private:
+  ObjectMap<Object*> map_;
 };
 
 }  // namespace gp

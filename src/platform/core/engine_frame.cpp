@@ -58,19 +58,25 @@ void Engine::RunPhase(FramePhase phase) {
 
 void Engine::RegisterComponent(Component& component) {
   component.EnsureServices(*this);
-  if (const std::uint32_t hooks = component.HookMask() & (kHookUpdate | kHookLateUpdate))
+  const std::size_t slot = component.updateSlot_;
+  const bool listed = slot < updatables_.size() && updatables_[slot].first == &component;
+  if (const std::uint32_t hooks = component.HookMask() & (kHookUpdate | kHookLateUpdate);
+      hooks && !listed) {
+    component.updateSlot_ = updatables_.size();
     updatables_.emplace_back(&component, hooks);
+  }
   for (std::size_t i = 0; i < serviceOrder_.size(); ++i)
     serviceOrder_[i]->OnComponentAdded(component);
   NoteChange();
 }
 
 void Engine::UnregisterComponent(Component& component) {
-  if (component.HookMask() & (kHookUpdate | kHookLateUpdate)) {
-    for (auto& entry : updatables_) {
-      if (entry.first == &component) entry.first = nullptr;
-    }
-  }
+  // By its slot: a scan of the list would make tearing down many updating objects
+  // quadratic.
+  if (const std::size_t slot = component.updateSlot_;
+      slot < updatables_.size() && updatables_[slot].first == &component)
+    updatables_[slot].first = nullptr;
+  component.updateSlot_ = Component::kNoUpdateSlot;
   for (std::size_t i = 0; i < serviceOrder_.size(); ++i)
     serviceOrder_[i]->OnComponentRemoved(component);
 }
@@ -79,6 +85,8 @@ void Engine::CompactUpdatables() {
   updatables_.erase(std::remove_if(updatables_.begin(), updatables_.end(),
                                    [](const auto& entry) { return entry.first == nullptr; }),
                     updatables_.end());
+  for (std::size_t i = 0; i < updatables_.size(); ++i)
+    updatables_[i].first->updateSlot_ = i;
 }
 
 void Engine::StartPending() {

@@ -7,7 +7,9 @@
 #include <stdexcept>
 #include <unordered_map>
 
+#include "platform/core/copy_map.h"
 #include "platform/files.h"
+#include "platform/io/json_text_writer.h"
 #include "platform/io/json_visitors.h"
 
 namespace gp {
@@ -17,61 +19,114 @@ using json_io::Json;
 constexpr const char* kFormat = "gempaint-objects";
 constexpr int kVersion = 1;
 
-Json Vec3Json(const Vec3& v, std::string_view name) {
-  return Json::array({json_io::FloatValue(v.x, name), json_io::FloatValue(v.y, name),
-                      json_io::FloatValue(v.z, name)});
-}
-
 // ---- saving ---------------------------------------------------------------------------
 
-class Saver {
+// Writes the file's text as it goes, without a document of the whole file: the objects are
+// written while the assets they use are gathered, then the head and the assets go before
+// them.
+class Saver final : public json_io::TextCodec {
  public:
   Saver(Engine& engine) : library_(engine.Service<TemplateLibrary>()) {
-    codec_.writeRef = [this](Object* target) { return WriteRef(target); };
-    codec_.writeAsset = [this](const std::shared_ptr<Asset>& asset) { return WriteAsset(asset); };
+    codec_.writeRef = [this](Object* target) { return WriteRefJson(target); };
+    codec_.writeAsset = [this](const std::shared_ptr<Asset>& asset) {
+      return Json{{"asset", AssetId(asset)}};
+    };
   }
 
-  std::string Save(const std::vector<GameObject*>& roots) {
+  // The head and the assets (the text before the objects) and the objects' text.
+  struct Parts {
+    std::string head;
+    std::string objects;
+  };
+
+  Parts Save(const std::vector<GameObject*>& roots) {
+    std::size_t count = 0;
+    for (GameObject* root : roots)
+      count += CountForIds(*root);
+    ids_ = std::make_unique<ObjectMap<int>>(count);
     for (GameObject* root : roots)
       AssignIds(*root);
-    Json objects = Json::array();
-    for (GameObject* root : roots)
-      objects.push_back(WriteObject(*root));
-    Json doc = Json::object();
-    doc["format"] = kFormat;
-    doc["version"] = kVersion;
-    doc["assets"] = std::move(assets_);
-    doc["objects"] = std::move(objects);
-    return doc.dump();
+    objects_.Raw('[');
+    for (std::size_t i = 0; i < roots.size(); ++i) {
+      if (i) objects_.Raw(',');
+      WriteObject(*roots[i]);
+    }
+    objects_.Raw("]}");
+    json_io::JsonText head;
+    head.Raw(R"({"format":)");
+    head.Quoted(kFormat);
+    head.Raw(R"(,"version":)");
+    head.Integer(kVersion);
+    head.Raw(R"(,"assets":)");
+    head.Value(assets_);
+    head.Raw(R"(,"objects":)");
+    return {std::move(head.text()), std::move(objects_.text())};
   }
 
+  bool WriteRef(Object& target, json_io::JsonText& out) override {
+    if (const int* id = ids_->Find(&target)) {
+      out.Raw(R"({"ref":)");
+      out.Integer(*id);
+      out.Raw('}');
+      return true;
+    }
+    if (auto* object = dynamic_cast<GameObject*>(&target)) {
+      const std::string name = library_.NameOf(*object);
+      if (name.empty()) return false;
+      out.Raw(R"({"template":)");
+      out.Quoted(name);
+      out.Raw('}');
+      return true;
+    }
+    if (auto* component = dynamic_cast<Component*>(&target)) {
+      const std::string name = library_.NameOf(component->gameObject());
+      if (name.empty()) return false;
+      out.Raw(R"({"template":)");
+      out.Quoted(name);
+      out.Raw(R"(,"component":)");
+      out.Quoted(component->TypeName());
+      out.Raw('}');
+      return true;
+    }
+    return false;
+  }
+
+  void WriteAsset(const std::shared_ptr<Asset>& asset, json_io::JsonText& out) override {
+    const int id = AssetId(asset);
+    out.Raw(R"({"asset":)");
+    out.Integer(id);
+    out.Raw('}');
+  }
+
+  const json_io::RefCodec* json() const override { return &codec_; }
+
  private:
+  static std::size_t CountForIds(GameObject& object) {
+    std::size_t count = 1 + object.Components().size();
+    for (int i = 0; i < object.transform().childCount(); ++i)
+      count += CountForIds(object.transform().GetChild(i).gameObject());
+    return count;
+  }
+
+  // Ids in the order of the file: an object, its components, then its children.
   void AssignIds(GameObject& object) {
-    ids_[&object] = nextId_++;
+    ids_->Insert(&object, nextId_++);
     for (auto& component : object.Components()) {
-      if (!component->IsDestroyed()) ids_[component.get()] = nextId_++;
+      if (!component->IsDestroyed()) ids_->Insert(component.get(), nextId_++);
     }
     for (int i = 0; i < object.transform().childCount(); ++i)
       AssignIds(object.transform().GetChild(i).gameObject());
   }
 
-  Json WriteRef(Object* target) {
-    if (auto it = ids_.find(target); it != ids_.end()) return Json{{"ref", it->second}};
-    if (auto* object = dynamic_cast<GameObject*>(target)) {
-      const std::string name = library_.NameOf(*object);
-      if (!name.empty()) return Json{{"template", name}};
-    }
-    if (auto* component = dynamic_cast<Component*>(target)) {
-      const std::string name = library_.NameOf(component->gameObject());
-      if (!name.empty())
-        return Json{{"template", name}, {"component", std::string(component->TypeName())}};
-    }
-    return Json(nullptr);
+  Json WriteRefJson(Object* target) {
+    json_io::JsonText text;
+    if (!WriteRef(*target, text)) return Json(nullptr);
+    return Json::parse(text.text());
   }
 
-  Json WriteAsset(const std::shared_ptr<Asset>& asset) {
-    if (auto it = assetIds_.find(asset.get()); it != assetIds_.end())
-      return Json{{"asset", it->second}};
+  // The asset's id in this file, its entry made on first use.
+  int AssetId(const std::shared_ptr<Asset>& asset) {
+    if (auto it = assetIds_.find(asset.get()); it != assetIds_.end()) return it->second;
     const int id = static_cast<int>(assetIds_.size()) + 1;
     assetIds_[asset.get()] = id;
     keepAlive_.push_back(asset);
@@ -90,7 +145,7 @@ class Saver {
       entry["fields"] = std::move(fields);
     }
     assets_[slot] = std::move(entry);
-    return Json{{"asset", id}};
+    return id;
   }
 
   const Json* DefaultsOf(const Component& component) {
@@ -104,56 +159,91 @@ class Saver {
     return &defaults_.emplace(type, std::move(fields)).first->second;
   }
 
-  Json WriteObject(GameObject& object) {
-    Json out = Json::object();
-    out["id"] = ids_[&object];
-    out["name"] = object.name;
-    if (object.tag != "Untagged") out["tag"] = object.tag;
-    if (object.layer() != 0) out["layer"] = object.layer();
-    if (!object.activeSelf()) out["active"] = false;
-    const Transform& t = object.transform();
-    if (t.localPosition() != Vec3(0)) out["position"] = Vec3Json(t.localPosition(), "position");
-    if (t.localRotation() != Quat(1, 0, 0, 0)) {
-      const Quat q = t.localRotation();
-      out["rotation"] =
-          Json::array({json_io::FloatValue(q.x, "rotation"), json_io::FloatValue(q.y, "rotation"),
-                       json_io::FloatValue(q.z, "rotation"), json_io::FloatValue(q.w, "rotation")});
+  void Floats(const char* key, std::initializer_list<float> values) {
+    objects_.Raw(",\"");
+    objects_.Raw(key);
+    objects_.Raw("\":[");
+    bool first = true;
+    for (const float value : values) {
+      if (!first) objects_.Raw(',');
+      first = false;
+      objects_.Float(value, key);
     }
-    if (t.localScale() != Vec3(1)) out["scale"] = Vec3Json(t.localScale(), "scale");
-    Json components = Json::array();
+    objects_.Raw(']');
+  }
+
+  void WriteComponent(Component& component) {
+    json_io::JsonText& out = objects_;
+    out.Raw(R"({"id":)");
+    out.Integer(*ids_->Find(&component));
+    out.Raw(R"(,"type":)");
+    out.Quoted(component.TypeName());
+    if (!component.enabled()) out.Raw(R"(,"enabled":false)");
+    const std::size_t beforeFields = out.size();
+    out.Raw(R"(,"fields":{)");
+    json_io::JsonTextWriter writer(out, *this, DefaultsOf(component));
+    try {
+      component.Fields(writer);
+    } catch (const std::domain_error& e) {
+      throw std::domain_error(std::string(component.TypeName()) + " on \"" +
+                              component.gameObject().name + "\": " + e.what());
+    }
+    if (writer.wroteAny()) {
+      out.Raw('}');
+    } else {
+      out.Truncate(beforeFields);
+    }
+    out.Raw('}');
+  }
+
+  void WriteObject(GameObject& object) {
+    json_io::JsonText& out = objects_;
+    out.Raw(R"({"id":)");
+    out.Integer(*ids_->Find(&object));
+    out.Raw(R"(,"name":)");
+    out.Quoted(object.name);
+    if (object.tag != "Untagged") {
+      out.Raw(R"(,"tag":)");
+      out.Quoted(object.tag);
+    }
+    if (object.layer() != 0) {
+      out.Raw(R"(,"layer":)");
+      out.Integer(object.layer());
+    }
+    if (!object.activeSelf()) out.Raw(R"(,"active":false)");
+    const Transform& t = object.transform();
+    if (const Vec3 p = t.localPosition(); p != Vec3(0)) Floats("position", {p.x, p.y, p.z});
+    if (const Quat q = t.localRotation(); q != Quat(1, 0, 0, 0))
+      Floats("rotation", {q.x, q.y, q.z, q.w});
+    if (const Vec3 s = t.localScale(); s != Vec3(1)) Floats("scale", {s.x, s.y, s.z});
+    bool anyComponent = false;
     for (auto& component : object.Components()) {
       if (component->IsDestroyed()) continue;
-      Json c = Json::object();
-      c["id"] = ids_[component.get()];
-      c["type"] = std::string(component->TypeName());
-      if (!component->enabled()) c["enabled"] = false;
-      Json fields = Json::object();
-      json_io::JsonWriter writer(fields, &codec_, DefaultsOf(*component));
-      try {
-        component->Fields(writer);
-      } catch (const std::domain_error& e) {
-        throw std::domain_error(std::string(component->TypeName()) + " on \"" + object.name +
-                                "\": " + e.what());
-      }
-      if (!fields.empty()) c["fields"] = std::move(fields);
-      components.push_back(std::move(c));
+      out.Raw(anyComponent ? "," : R"(,"components":[)");
+      anyComponent = true;
+      WriteComponent(*component);
     }
-    if (!components.empty()) out["components"] = std::move(components);
-    Json children = Json::array();
-    for (int i = 0; i < t.childCount(); ++i)
-      children.push_back(WriteObject(t.GetChild(i).gameObject()));
-    if (!children.empty()) out["children"] = std::move(children);
-    return out;
+    if (anyComponent) out.Raw(']');
+    if (t.childCount() > 0) {
+      out.Raw(R"(,"children":[)");
+      for (int i = 0; i < t.childCount(); ++i) {
+        if (i) out.Raw(',');
+        WriteObject(t.GetChild(i).gameObject());
+      }
+      out.Raw(']');
+    }
+    out.Raw('}');
   }
 
   TemplateLibrary& library_;
   json_io::RefCodec codec_;
-  std::unordered_map<const Object*, int> ids_;
+  std::unique_ptr<ObjectMap<int>> ids_;
   int nextId_ = 1;
   std::unordered_map<const Asset*, int> assetIds_;
   std::vector<std::shared_ptr<Asset>> keepAlive_;
   Json assets_ = Json::array();
   std::unordered_map<std::string, Json> defaults_;
+  json_io::JsonText objects_;
 };
 
 // ---- loading --------------------------------------------------------------------------
@@ -393,7 +483,8 @@ class Loader {
 }  // namespace
 
 std::string SaveObjectTrees(Engine& engine, const std::vector<GameObject*>& roots) {
-  return Saver(engine).Save(roots);
+  Saver::Parts parts = Saver(engine).Save(roots);
+  return parts.head + parts.objects;
 }
 
 ObjectFileResult LoadObjectTrees(Engine& engine, std::string_view json, bool asTemplates) {
@@ -403,9 +494,9 @@ ObjectFileResult LoadObjectTrees(Engine& engine, std::string_view json, bool asT
 bool SaveObjectFile(Engine& engine, const std::filesystem::path& path,
                     const std::vector<GameObject*>& roots, std::string* error) {
   try {
-    const std::string text = SaveObjectTrees(engine, roots);
-    WriteFileAtomic(path,
-                    std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    const Saver::Parts parts = Saver(engine).Save(roots);
+    const std::string_view pieces[] = {parts.head, parts.objects};
+    WriteFileAtomic(path, std::span<const std::string_view>(pieces));
   } catch (const std::exception& e) {
     if (error) *error = e.what();
     return false;

@@ -187,7 +187,7 @@ fs::path AtomicWriteTarget(const fs::path& file) {
   throw FileError("cannot write file", file, Reason(ELOOP));
 }
 
-void WriteFileAtomic(const fs::path& file, std::span<const std::uint8_t> bytes) {
+void WriteFileAtomic(const fs::path& file, std::span<const std::string_view> pieces) {
   const fs::path target = AtomicWriteTarget(file);
   const fs::path temp = AtomicWriteTempPath(target);
   // O_NOFOLLOW: a stale temp that is a link must not redirect the write.
@@ -199,11 +199,18 @@ void WriteFileAtomic(const fs::path& file, std::span<const std::uint8_t> bytes) 
     ::unlink(temp.c_str());
     throw FileError("cannot write file", file, Reason(error));
   };
-  if (const int error = WriteAll(fd.Get(), bytes)) fail(error);
+  for (const std::string_view piece : pieces) {
+    if (const int error = WriteAll(fd.Get(), AsBytes(piece))) fail(error);
+  }
   if (::fsync(fd.Get()) != 0) fail(errno);
   if (const int error = CloseFd(fd.Release())) fail(error);
   if (::rename(temp.c_str(), target.c_str()) != 0) fail(errno);
   SyncFolder(target.parent_path());
+}
+
+void WriteFileAtomic(const fs::path& file, std::span<const std::uint8_t> bytes) {
+  const std::string_view whole(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  WriteFileAtomic(file, std::span<const std::string_view>(&whole, 1));
 }
 
 void WriteFileAtomic(const fs::path& file, std::string_view text) {
