@@ -13,6 +13,7 @@
 #include <btBulletCollisionCommon.h>
 
 #include "platform/core/log.h"
+#include "platform/physics/bullet/box_grid.h"
 #include "platform/physics/bullet/ray_geometry.h"
 #include "platform/physics/bullet/trigger_pairs.h"
 #include "platform/physics/bullet/world_matrix_split.h"
@@ -72,13 +73,15 @@ struct Body {
   int layer = kLayerDefault;
   bool trigger = false;
   bool enabled = true;
-  bool inWorld = false;
-  bool dirty = false;  // moved since its broad-phase bounds were last updated
+  bool inWorld = false;  // in Bullet's world: triggers and surfaces
+  bool inGrid = false;   // in the grid of solid boxes
+  bool dirty = false;    // moved since its broad-phase bounds were last updated
   Mat4 world{1.0f};
   // Boxes: local centre and size, and the oriented box they make in the world.
   Vec3 boxCenter{0.0f};
   Vec3 boxSize{0.0f};
   BoxPose boxPose;
+  BoxGrid::Box gridBox;                  // the bounds it was put in the grid with
   std::unique_ptr<SurfaceData> surface;  // set for surfaces only
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btCollisionObject> object;
@@ -175,6 +178,39 @@ class SurfaceRayCallback : public btCollisionWorld::RayResultCallback {
   RayBest& best_;
 };
 
+// The exact test of a box body, kept in best when it is the closest hit so far.
+void TestRayBox(const RayQuery& query, const Body& body, RayBest& best) {
+  const double limit = best.found ? best.distance : query.length;
+  const auto hit = IntersectRayBox(query.origin, query.direction, body.boxPose, limit);
+  if (!hit || !best.Accept(hit->distance, body.id)) return;
+  best.found = true;
+  best.distance = hit->distance;
+  RayHit& out = best.hit;
+  out.body = body.id;
+  out.point = Vec3(query.origin + hit->distance * query.direction);
+  out.normal = Vec3(hit->normal);
+  out.distance = static_cast<float>(hit->distance);
+  out.uv = Vec2(0.0f);
+  out.hasUv = false;
+}
+
+// The world bounds of a box body, a little larger so that rounding never leaves out a
+// box that a ray or a trigger meets.
+BoxGrid::Box GridBoxOf(const Body& body) {
+  const BoxPose& pose = body.boxPose;
+  BoxGrid::Box box;
+  for (int axis = 0; axis < 3; ++axis) {
+    double reach = 0;
+    for (int local = 0; local < 3; ++local)
+      reach += std::abs(static_cast<double>(pose.rotation[local][axis])) * pose.halfExtents[local];
+    const double centre = pose.center[axis];
+    const double pad = 1e-5 * (1 + std::abs(centre) + reach);
+    box.min[axis] = centre - reach - pad;
+    box.max[axis] = centre + reach + pad;
+  }
+  return box;
+}
+
 // Walks the broad phase along the ray and tests every candidate body exactly.
 class RayCollector : public btBroadphaseRayCallback {
  public:
@@ -203,23 +239,11 @@ class RayCollector : public btBroadphaseRayCallback {
       btCollisionWorld::rayTestSingleInternal(from_, to_, &wrapper, callback);
       return true;
     }
-    const double limit = best_.found ? best_.distance : query_.length;
-    const auto hit = IntersectRayBox(query_.origin, query_.direction, body.boxPose, limit);
-    if (hit && best_.Accept(hit->distance, body.id)) {
-      best_.found = true;
-      best_.distance = hit->distance;
-      RayHit& out = best_.hit;
-      out.body = body.id;
-      out.point = Vec3(query_.origin + hit->distance * query_.direction);
-      out.normal = Vec3(hit->normal);
-      out.distance = static_cast<float>(hit->distance);
-      out.uv = Vec2(0.0f);
-      out.hasUv = false;
-    }
+    TestRayBox(query_, body, best_);
     return true;
   }
 
-  const RayBest& Best() const { return best_; }
+  RayBest& Best() { return best_; }
 
  private:
   const RayQuery& query_;
@@ -247,6 +271,10 @@ struct PhysicsWorld::Impl {
   std::unique_ptr<btCollisionWorld> world =
       std::make_unique<btCollisionWorld>(dispatcher.get(), broadphase.get(), config.get());
   std::unordered_map<BodyId, std::unique_ptr<Body>> bodies;
+  // Solid boxes stay out of Bullet's broad phase: they pair with triggers only, which ask
+  // the grid, and a join there costs the same for the first box as for the ten thousandth.
+  BoxGrid solids;
+  std::vector<BodyId> triggersInWorld;
   std::vector<BodyId> dirty;
   BodyId nextId = 1;
   Vec3 gravity{0.0f, -9.81f, 0.0f};
@@ -272,6 +300,12 @@ struct PhysicsWorld::Impl {
   }
 
   void Join(Body& body) {
+    if (!body.trigger && !body.IsSurface()) {
+      body.gridBox = GridBoxOf(body);
+      solids.Insert(body.id, body.gridBox);
+      body.inGrid = true;
+      return;
+    }
     const int group = body.trigger ? kTriggerGroup : kSolidGroup;
     const int mask = body.trigger ? (kTriggerGroup | kSolidGroup) : kTriggerGroup;
     world->addCollisionObject(body.object.get(), group, mask);
@@ -279,11 +313,29 @@ struct PhysicsWorld::Impl {
     // broad phase rejects an axis-aligned ray that runs exactly along a bound's far side.
     world->updateSingleAabb(body.object.get());
     body.inWorld = true;
+    if (body.trigger) triggersInWorld.push_back(body.id);
   }
 
   void Leave(Body& body) {
+    if (body.inGrid) {
+      solids.Remove(body.id, body.gridBox);
+      body.inGrid = false;
+      return;
+    }
     world->removeCollisionObject(body.object.get());
     body.inWorld = false;
+    auto it = std::find(triggersInWorld.begin(), triggersInWorld.end(), body.id);
+    if (it != triggersInWorld.end()) triggersInWorld.erase(it);
+  }
+
+  bool Joined(const Body& body) const { return body.inWorld || body.inGrid; }
+
+  // A solid box that moved or changed size takes its new cells.
+  void Regrid(Body& body) {
+    if (!body.inGrid) return;
+    solids.Remove(body.id, body.gridBox);
+    body.gridBox = GridBoxOf(body);
+    solids.Insert(body.id, body.gridBox);
   }
 
   void MarkDirty(Body& body) {
@@ -370,12 +422,26 @@ struct PhysicsWorld::Impl {
     const double dLength = glm::length(d);
     if (!(dLength > 1e-12) || maxDistance < 0) return none;
     FlushDirty();
-    if (world->getNumCollisionObjects() == 0) return none;
+    const bool inBullet = world->getNumCollisionObjects() > 0;
+    BoxGrid::Box bounds;
+    const bool inGrid = solids.Bounds(bounds);
+    if (!inBullet && !inGrid) return none;
 
     // Trace no farther than the far corner of the world's bounds: a finite ray keeps
     // Bullet's hit fractions precise even when the caller asks for an unlimited one.
-    btVector3 lo, hi;
-    broadphase->getBroadphaseAabb(lo, hi);
+    glm::dvec3 lo(std::numeric_limits<double>::infinity()), hi(-lo);
+    if (inBullet) {
+      btVector3 bulletLo, bulletHi;
+      broadphase->getBroadphaseAabb(bulletLo, bulletHi);
+      for (int i = 0; i < 3; ++i) {
+        lo[i] = bulletLo[i];
+        hi[i] = bulletHi[i];
+      }
+    }
+    if (inGrid) {
+      lo = glm::min(lo, bounds.min);
+      hi = glm::max(hi, bounds.max);
+    }
     const glm::dvec3 o(origin);
     glm::dvec3 reach;
     for (int i = 0; i < 3; ++i)
@@ -394,8 +460,18 @@ struct PhysicsWorld::Impl {
     const btVector3 to(static_cast<btScalar>(end.x), static_cast<btScalar>(end.y),
                        static_cast<btScalar>(end.z));
     RayCollector collector(query, from, to);
-    broadphase->rayTest(from, to, collector);
-    return collector.Best();
+    if (inBullet) broadphase->rayTest(from, to, collector);
+    RayBest& best = collector.Best();
+    if (inGrid && !(anyHit && best.found)) {
+      solids.Ray(query.origin, query.direction, query.length, [&](BoxGrid::Id id) {
+        const Body& body = *bodies.at(id);
+        if (!(anyHit && best.found) && ((layerMask >> body.layer) & 1u) != 0)
+          TestRayBox(query, body, best);
+        if (anyHit && best.found) return 0.0;
+        return best.found ? best.distance : std::numeric_limits<double>::infinity();
+      });
+    }
+    return best;
   }
 };
 
@@ -488,6 +564,7 @@ void PhysicsWorld::SetTransform(BodyId id, const Mat4& world) {
   } else {
     impl_->PlaceBoxBody(*body);
     body->object->setWorldTransform(impl_->BoxTransform(*body));
+    impl_->Regrid(*body);
   }
   impl_->MarkDirty(*body);
 }
@@ -507,7 +584,7 @@ void PhysicsWorld::SetTrigger(BodyId id, bool isTrigger) {
   Body* body = impl_->Find(id, "SetTrigger");
   if (!body || body->trigger == isTrigger) return;
   body->trigger = isTrigger;
-  if (body->inWorld) {
+  if (impl_->Joined(*body)) {
     // Rejoin so that the broad phase pairs the body by its new filter group.
     impl_->Leave(*body);
     impl_->Join(*body);
@@ -527,7 +604,7 @@ void PhysicsWorld::SetLayer(BodyId id, int layer) {
 void PhysicsWorld::Remove(BodyId id) {
   Body* body = impl_->Find(id, "Remove");
   if (!body) return;
-  if (body->inWorld) impl_->Leave(*body);
+  if (impl_->Joined(*body)) impl_->Leave(*body);
   impl_->bodies.erase(id);
 }
 
@@ -563,6 +640,21 @@ std::vector<TriggerEvent> PhysicsWorld::StepTriggers() {
     if (!s.Touching(a, b)) continue;
     if (bodyA.trigger) contacts.emplace_back(bodyA.id, bodyB.id);
     if (bodyB.trigger) contacts.emplace_back(bodyB.id, bodyA.id);
+  }
+  // Triggers against the solid boxes of the grid.
+  for (const BodyId id : s.triggersInWorld) {
+    const Body& trigger = *s.bodies.at(id);
+    btVector3 lo, hi;
+    trigger.object->getCollisionShape()->getAabb(trigger.object->getWorldTransform(), lo, hi);
+    BoxGrid::Box reach;
+    for (int i = 0; i < 3; ++i) {
+      reach.min[i] = lo[i] - kContactSlop;
+      reach.max[i] = hi[i] + kContactSlop;
+    }
+    s.solids.Overlapping(reach, [&](BoxGrid::Id other) {
+      const Body& solid = *s.bodies.at(other);
+      if (s.Touching(*trigger.object, *solid.object)) contacts.emplace_back(trigger.id, solid.id);
+    });
   }
   return s.triggers.Update(std::move(contacts));
 }
