@@ -1,186 +1,47 @@
-// Frame time of the game's scene with a 64 x 64 board, every number label visible,
-// drawn headless at 1080 x 1920: the update part of a frame (an engine step that
-// draws nothing), building the draw lists alone, and drawing (draw lists and GL,
-// waiting for the GL to finish).
-//
-// The board is laid out as the board tool prepares one: a picture surface with a
-// 64 x 64 picture, a backing plane, and per cell a block (with its disabled collision
-// box) with its marker sprite, its number label on the "Water" layer and its hidden
-// gem; a stick with a trigger tip moves over the board every frame, as under the
-// player's finger. The "WithCubeMeshes" runs also give every block a lit cube mesh of
-// its own (a heavier board than the prepared ones).
+// Frame time of the game's scene with a prepared board (bench/frame_board.h), every
+// number label visible, drawn headless at 1080 x 1920, for 64 x 64 and 128 x 128
+// boards: the update part of a frame (an engine step that draws nothing), building
+// the draw lists alone, drawing (draw lists and GL, waiting for the GL to finish),
+// the renderer alone on lists made once, whole frames, and the same board drawn by a
+// minimal reference renderer of merged static meshes (bench/reference_renderer.h).
+// bench/compare_frame.sh runs the whole frame and the reference side by side.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <memory>
-#include <string>
-
-#include "platform/core/layers.h"
-#include "platform/core/log.h"
-#include "platform/engine.h"
-#include "platform/physics.h"
-#include "platform/render.h"
-#include "platform/render/camera.h"
-#include "platform/render/render_service.h"
+#include "frame_board.h"
+#include "platform/render/gl/egl_headless_context.h"
+#include "platform/render/gl/framebuffer.h"
+#include "platform/render/gl/gl_renderer.h"
+#include "platform/render/gl/label_batcher.h"
+#include "platform/render/quad_batcher.h"
 #include "platform/render/scene_collector.h"
+#include "reference_renderer.h"
 
 namespace gp {
 namespace {
 
-constexpr int kGrid = 64;
-constexpr int kWidth = 1080;
-constexpr int kHeight = 1920;
-
-std::shared_ptr<Material> MakeMaterial(ShadingModel shading, Color colour,
-                                       std::shared_ptr<Texture> texture = nullptr) {
-  auto material = std::make_shared<Material>();
-  material->shading = shading;
-  material->color = colour;
-  material->mainTexture = std::move(texture);
-  return material;
-}
-
-MeshRenderer& AddMesh(GameObject& object, const char* mesh, std::shared_ptr<Material> material) {
-  auto& renderer = object.AddComponent<MeshRenderer>();
-  renderer.mesh = BuiltinMesh(mesh);
-  renderer.sharedMaterial = std::move(material);
-  return renderer;
-}
-
-// Moves its object round a circle over the board, one step per frame.
-class CircleMover : public Component {
-  GP_COMPONENT(CircleMover)
- public:
-  void Update() override {
-    angle_ += 0.02f;
-    transform().SetPosition(Vec3(std::cos(angle_) * 20, 1.5f, std::sin(angle_) * 20));
-  }
-
- private:
-  float angle_ = 0;
-};
-
-struct BoardScene {
-  std::unique_ptr<Engine> engine;
-  RenderService* render = nullptr;
-  Camera* camera = nullptr;
-
-  explicit BoardScene(bool cubeMeshes) {
-    Log::SetEcho(false);
-    EngineConfig config;
-    config.screenWidth = kWidth;
-    config.screenHeight = kHeight;
-    config.dataDir = std::filesystem::temp_directory_path() / "gempaint-bench-frame";
-    engine = std::make_unique<Engine>(config);
-    render = &RenderService::Configure(*engine, DisplaySettings{DisplayKind::Headless});
-    Build(cubeMeshes);
-  }
-  ~BoardScene() {
-    engine.reset();
-    Log::SetEcho(true);
-  }
-
-  void Build(bool cubeMeshes) {
-    Engine& e = *engine;
-    const Color palette[] = {{0.9f, 0.2f, 0.2f, 1}, {0.2f, 0.6f, 0.9f, 1},
-                             {0.3f, 0.8f, 0.3f, 1}, {0.95f, 0.8f, 0.2f, 1},
-                             {0.7f, 0.3f, 0.8f, 1}, {0.95f, 0.95f, 0.95f, 1}};
-    auto picture = std::make_shared<Texture>(kGrid, kGrid);
-    for (int y = 0; y < kGrid; ++y) {
-      for (int x = 0; x < kGrid; ++x)
-        picture->SetPixel(x, y, palette[(x / 8 + y / 8) % 6]);
-    }
-    auto markerPicture = std::make_shared<Texture>(32, 32, Rgba8{255, 255, 255, 80});
-    auto marker = std::make_shared<Sprite>();
-    marker->texture = markerPicture;
-    marker->pixelsPerUnit = 32 / 0.9f;
-    auto cubeMaterial = MakeMaterial(ShadingModel::Lit, Color{0.9f, 0.9f, 0.95f, 1});
-    auto gemMaterial = MakeMaterial(ShadingModel::Gem, Color::White());
-
-    GameObject& root = e.CreateGameObject("Board");
-    GameObject& surface = root.CreateChild("Picture");
-    surface.tag = "Item";
-    surface.transform().SetLocalScale(Vec3(kGrid, 0.02f, kGrid));
-    AddMesh(surface, "Cube", MakeMaterial(ShadingModel::Unlit, Color::White(), picture));
-    GameObject& plane = root.CreateChild("Plane");
-    plane.transform().SetLocalPose(Vec3(0, -0.02f, 0), Quat(1, 0, 0, 0),
-                                   Vec3(kGrid + 1, 0.01f, kGrid + 1));
-    AddMesh(plane, "Cube", MakeMaterial(ShadingModel::Lit, Color{0.96f, 0.96f, 0.98f, 1}));
-    GameObject& blocks = root.CreateChild("Blocks");
-    const int water = LayerMask::NameToLayer("Water");
-    for (int row = 0; row < kGrid; ++row) {
-      for (int column = 0; column < kGrid; ++column) {
-        const int group = (column / 8 + row / 8) % 6;
-        GameObject& cube = blocks.CreateChild("Cube");
-        cube.tag = "Respawn";
-        cube.transform().SetLocalPosition(
-            Vec3(column + 0.5f - kGrid / 2.0f, 0.5f, row + 0.5f - kGrid / 2.0f));
-        cube.AddComponent<BoxCollider>().SetEnabled(false);
-        if (cubeMeshes) AddMesh(cube, "Cube", cubeMaterial);
-
-        GameObject& markerRoot = cube.CreateChild("BlockMarker");
-        markerRoot.transform().SetLocalPose(Vec3(0, 0.51f, 0), EulerToQuat(Vec3(90, 0, 0)),
-                                            Vec3(1));
-        GameObject& holder = markerRoot.CreateChild("Holder");
-        GameObject& markerObject = holder.CreateChild("Marker");
-        auto& sprite = markerObject.AddComponent<SpriteRenderer>();
-        sprite.sprite = marker;
-        sprite.color = Color{0, 1, 0, 1};
-        GameObject& number = holder.CreateChild("Number");
-        number.SetLayer(water);
-        number.transform().SetLocalPosition(Vec3(0, 0, -0.01f));
-        auto& label = number.AddComponent<TextLabel>();
-        label.text = std::to_string(group + (row % 2) * 10);  // one and two digits
-        label.fontSize = 0.45f;
-
-        GameObject& gem = cube.CreateChild("Gem");
-        GameObject& cut = gem.CreateChild("Cut");
-        cut.transform().SetLocalPose(Vec3(0, 0.3f, 0), EulerToQuat(Vec3(90, 0, 0)), Vec3(0.9f));
-        AddMesh(cut, "GemRound", gemMaterial);
-        gem.SetActive(false);
-      }
-    }
-    GameObject& stick = e.CreateGameObject("Stick");
-    GameObject& body = stick.CreateChild("Body");
-    body.transform().SetLocalPose(Vec3(0, 0.4f, 0.4f), Quat(1, 0, 0, 0), Vec3(0.2f, 2.4f, 0.2f));
-    AddMesh(body, "Cube", MakeMaterial(ShadingModel::Lit, Color{0.95f, 0.7f, 0.25f, 1}));
-    GameObject& tip = stick.CreateChild("Tip");
-    tip.SetLayer(LayerMask::kIgnoreRaycast);
-    tip.transform().SetLocalPosition(Vec3(0, -1.2f, 0.4f));
-    auto& box = tip.AddComponent<BoxCollider>();
-    box.isTrigger = true;
-    box.size = Vec3(0.4f, 0.8f, 0.4f);
-    stick.AddComponent<CircleMover>();
-
-    GameObject& cameraObject = e.CreateGameObject("Main Camera");
-    cameraObject.tag = "MainCamera";
-    cameraObject.transform().SetPosition(Vec3(0, 30, 0));
-    cameraObject.transform().SetEulerAngles(Vec3(90, 0, 0));
-    camera = &cameraObject.AddComponent<Camera>();
-    camera->cullingMask = LayerMask::kEverything;
-    // The whole board across the portrait screen's width.
-    camera->orthographicSize = (kGrid / 2.0f + 1) * kHeight / kWidth;
-    e.RunFrames(2);  // starts everything
-  }
-};
+using bench::BoardScene;
 
 void Counters(benchmark::State& state, const RenderService& render) {
   state.counters["items"] = render.lastFrameStats().items;
   state.counters["labels"] = render.lastFrameStats().texts;
   state.counters["draw_calls"] = render.lastFrameStats().drawCalls;
+  state.counters["uploads"] = render.lastFrameStats().meshUploads +
+                              render.lastFrameStats().textureUploads +
+                              render.lastFrameStats().instanceUploads;
+  state.counters["remade"] = render.lastFrameStats().remadeItems;
 }
 
 // An engine step with nothing drawn: input, updates (the stick moves), routines,
 // tweens, physics (the moved tip against the board's boxes), late updates.
 void BM_FrameUpdate(benchmark::State& state) {
-  BoardScene scene(state.range(0) != 0);
+  BoardScene scene(state.range(0) != 0, static_cast<int>(state.range(1)));
   for (auto _ : state)
     scene.engine->Step();
 }
 
 // The draw lists alone: what the cameras see, as draw items (no GL).
 void BM_FrameDrawList(benchmark::State& state) {
-  BoardScene scene(state.range(0) != 0);
+  BoardScene scene(state.range(0) != 0, static_cast<int>(state.range(1)));
   SceneCollector collector;
   scene.engine->VisitLiveComponents([&](Component& c) { collector.Add(c); });
   SceneDrawList list;
@@ -194,7 +55,7 @@ void BM_FrameDrawList(benchmark::State& state) {
 
 // Drawing: the draw lists and the GL, until the GL has finished the frame.
 void BM_FrameDraw(benchmark::State& state) {
-  BoardScene scene(state.range(0) != 0);
+  BoardScene scene(state.range(0) != 0, static_cast<int>(state.range(1)));
   scene.render->DrawFrame();  // uploads and shader warm-up
   scene.render->FinishDrawing();
   for (auto _ : state) {
@@ -207,7 +68,7 @@ void BM_FrameDraw(benchmark::State& state) {
 
 // The same drawn item by item (no merging of markers and labels), for comparison.
 void BM_FrameDrawUnmerged(benchmark::State& state) {
-  BoardScene scene(state.range(0) != 0);
+  BoardScene scene(state.range(0) != 0, static_cast<int>(state.range(1)));
   DisplaySettings settings;
   settings.mergeSmallItems = false;
   RenderService::Configure(*scene.engine, settings);
@@ -222,7 +83,7 @@ void BM_FrameDrawUnmerged(benchmark::State& state) {
 
 // A whole frame as the headless game runs it when it draws every frame.
 void BM_WholeFrame(benchmark::State& state) {
-  BoardScene scene(state.range(0) != 0);
+  BoardScene scene(state.range(0) != 0, static_cast<int>(state.range(1)));
   DisplaySettings settings;
   settings.drawEveryFrame = true;
   RenderService::Configure(*scene.engine, settings);
@@ -235,8 +96,59 @@ void BM_WholeFrame(benchmark::State& state) {
   Counters(state, *scene.render);
 }
 
+// The renderer alone: the board's draw lists, collected and merged once, drawn again
+// and again (no scene walk, no merging).
+void BM_RendererDraw(benchmark::State& state) {
+  BoardScene scene(state.range(0) != 0, static_cast<int>(state.range(1)));
+  EglHeadlessContext context;
+  Framebuffer target(bench::kWidth, bench::kHeight);
+  target.Bind();
+  GlRenderer renderer;
+  SceneCollector collector;
+  scene.engine->VisitLiveComponents([&](Component& c) { collector.Add(c); });
+  SceneDrawList list;
+  collector.Collect(*scene.camera, list);
+  const CameraView view = scene.camera->View();
+  QuadBatcher quads;
+  quads.Merge(view.view, list.items);
+  gl::LabelBatcher labels;
+  std::vector<TextItem> rest;
+  std::span<const TextItem> texts = list.Texts();
+  if (labels.Merge(renderer.Glyphs(), texts, list.items, rest)) texts = rest;
+  for (auto _ : state) {
+    renderer.Draw(view, list.items, texts, bench::kWidth, bench::kHeight);
+    renderer.Finish();
+  }
+  state.counters["draw_calls"] = renderer.LastStats().drawCalls;
+  std::size_t triangles = 0;
+  for (const DrawItem& item : list.items)
+    triangles += item.mesh->TriangleCount();
+  state.counters["triangles"] = static_cast<double>(triangles);
+  state.counters["texts"] = static_cast<double>(texts.size());
+}
+
+// The same board drawn by the minimal reference renderer (merged static meshes, one
+// program per kind), the stick moving as in BM_WholeFrame.
+void BM_ReferenceFrame(benchmark::State& state) {
+  BoardScene scene(state.range(0) != 0, static_cast<int>(state.range(1)));
+  bench::ReferenceRenderer reference(scene);
+  float angle = 0;
+  reference.DrawFrame(angle);  // shader warm-up
+  for (auto _ : state) {
+    angle += 0.02f;
+    reference.DrawFrame(angle);
+  }
+  state.counters["draw_calls"] = reference.DrawCalls();
+  state.counters["triangles"] = reference.Triangles();
+}
+
 void Boards(benchmark::internal::Benchmark* b) {
-  b->ArgName("WithCubeMeshes")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+  b->ArgNames({"WithCubeMeshes", "Grid"})
+      ->Args({0, 64})
+      ->Args({1, 64})
+      ->Args({0, 128})
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
 }
 
 BENCHMARK(BM_FrameUpdate)->Apply(Boards);
@@ -244,6 +156,8 @@ BENCHMARK(BM_FrameDrawList)->Apply(Boards);
 BENCHMARK(BM_FrameDraw)->Apply(Boards)->MinTime(3.0);
 BENCHMARK(BM_FrameDrawUnmerged)->Apply(Boards)->MinTime(3.0);
 BENCHMARK(BM_WholeFrame)->Apply(Boards)->MinTime(3.0);
+BENCHMARK(BM_RendererDraw)->Apply(Boards)->MinTime(3.0);
+BENCHMARK(BM_ReferenceFrame)->Apply(Boards)->MinTime(3.0);
 
 }  // namespace
 }  // namespace gp

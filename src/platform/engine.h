@@ -47,6 +47,10 @@ class EngineService {
   virtual void OnPhase(FramePhase) {}
   virtual void OnComponentAdded(Component&) {}
   virtual void OnComponentRemoved(Component&) {}
+  // A live component became active and enabled (its OnEnable is due), or stopped being
+  // so (deactivated, disabled or destroyed). The two alternate for each component.
+  virtual void OnComponentEnabled(Component&) {}
+  virtual void OnComponentDisabled(Component&) {}
 };
 
 class Clock {

@@ -71,6 +71,9 @@ class Component : public Object {
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
   bool isActiveAndEnabled() const;
+  // The engine has announced this component as active and enabled (OnEnable ran or is
+  // running) and not yet as disabled.
+  bool enableNotified() const { return enableNotified_; }
 
   template <class T>
   T* GetComponent() const;

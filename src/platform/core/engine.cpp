@@ -274,6 +274,8 @@ void Engine::NotifyEnabled(Component& component) {
   Awaken(component);
   if (component.IsDestroyed()) return;
   component.enableNotified_ = true;
+  for (std::size_t i = 0; i < serviceOrder_.size(); ++i)
+    serviceOrder_[i]->OnComponentEnabled(component);
   if (editMode()) return;
   RunContained(component, "OnEnable", [&] { component.OnEnable(); });
   if (component.started_) return;
@@ -287,6 +289,8 @@ void Engine::NotifyEnabled(Component& component) {
 void Engine::NotifyDisabled(Component& component) {
   if (!component.enableNotified_) return;
   component.enableNotified_ = false;
+  for (std::size_t i = 0; i < serviceOrder_.size(); ++i)
+    serviceOrder_[i]->OnComponentDisabled(component);
   if (!editMode()) RunContained(component, "OnDisable", [&] { component.OnDisable(); });
 }
 

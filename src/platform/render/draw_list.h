@@ -100,6 +100,7 @@ struct TextureRef {
   bool pointFilter = false;  // crisp pixels when magnified
 
   bool Empty() const { return rgba == nullptr || width <= 0 || height <= 0; }
+  bool operator==(const TextureRef&) const = default;
 };
 using ImageData = TextureRef;
 
@@ -119,6 +120,9 @@ struct DrawItem {
   Shading shading = Shading::Unlit;
   bool transparent = false;
   int sortOrder = 0;  // transparent items only: lower first
+  // Names this item's content: two items of one revision are the same item drawn the
+  // same way, so what was made from it may be kept. 0: unknown (always looked at).
+  std::uint64_t revision = 0;
 };
 
 enum class Align : std::int32_t { Left = 0, Center = 1, Right = 2 };
@@ -136,6 +140,7 @@ struct TextItem {
   float size = 1.0f;
   Color color = Color::Black();
   Align align = Align::Center;
+  std::uint64_t revision = 0;  // as DrawItem::revision
 };
 
 // The camera a frame is seen through. clear fills the colour buffer with clearColor

@@ -17,18 +17,58 @@ bool Mergeable(const DrawItem& item) {
 
 void QuadBatcher::Merge(const Mat4& view, std::vector<DrawItem>& items) {
   mergedGroups_ = mergedItems_ = rebuiltGroups_ = 0;
-  candidates_.clear();
+  mergeable_.clear();
+  revisions_.clear();
+  bool known = true;
   for (std::size_t i = 0; i < items.size(); ++i) {
+    if (!Mergeable(items[i])) continue;
+    mergeable_.push_back(static_cast<std::uint32_t>(i));
+    revisions_.push_back(items[i].revision);
+    known = known && items[i].revision != 0;
+  }
+  // The same items seen the same way as last time: last time's result holds.
+  if (known && steady_ && view == view_ && items.size() == itemCount_ &&
+      mergeable_ == lastMergeable_ && revisions_ == lastRevisions_) {
+    mergedGroups_ = lastMergedGroups_;
+    mergedItems_ = lastMergedItems_;
+    Replace(items);
+    return;
+  }
+  MergeAfresh(view, items);
+  steady_ = known;
+  view_ = view;
+  itemCount_ = items.size();
+  lastMergeable_.swap(mergeable_);
+  lastRevisions_.swap(revisions_);
+  lastMergedGroups_ = mergedGroups_;
+  lastMergedItems_ = mergedItems_;
+  Replace(items);
+}
+
+void QuadBatcher::Replace(std::vector<DrawItem>& items) {
+  if (mergedGroups_ == 0) return;
+  kept_.clear();
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (!merged_[i]) kept_.push_back(items[i]);
+  }
+  kept_.insert(kept_.end(), built_.begin(), built_.end());
+  items.swap(kept_);
+}
+
+void QuadBatcher::MergeAfresh(const Mat4& view, const std::vector<DrawItem>& items) {
+  candidates_.clear();
+  for (std::uint32_t i : mergeable_) {
     const DrawItem& item = items[i];
-    if (!Mergeable(item)) continue;
     const bool textured = !item.texture.Empty();
     candidates_.push_back(
         {Key(item.sortOrder, textured ? item.texture.id : 0, textured ? item.texture.version : 0,
              item.tint.r, item.tint.g, item.tint.b, item.tint.a),
-         (view * item.model[3]).z, static_cast<std::uint32_t>(i)});
+         (view * item.model[3]).z, i});
   }
   for (auto& [key, group] : groups_)
     group.used = false;
+  merged_.assign(items.size(), 0);
+  built_.clear();
   if (candidates_.size() >= minimumGroup_) {
     // Groups together, each one back to front (as the renderer orders see-through
     // items), then in list order.
@@ -40,8 +80,6 @@ void QuadBatcher::Merge(const Mat4& view, std::vector<DrawItem>& items) {
     // A steady board comes in order already (one group, all at one depth).
     if (!std::is_sorted(candidates_.begin(), candidates_.end(), order))
       std::sort(candidates_.begin(), candidates_.end(), order);
-    merged_.assign(items.size(), 0);
-    built_.clear();
     for (std::size_t first = 0; first < candidates_.size();) {
       std::size_t last = first + 1;
       while (last < candidates_.size() && candidates_[last].key == candidates_[first].key)
@@ -58,14 +96,6 @@ void QuadBatcher::Merge(const Mat4& view, std::vector<DrawItem>& items) {
       }
       first = last;
     }
-    if (mergedGroups_ > 0) {
-      kept_.clear();
-      for (std::size_t i = 0; i < items.size(); ++i) {
-        if (!merged_[i]) kept_.push_back(items[i]);
-      }
-      kept_.insert(kept_.end(), built_.begin(), built_.end());
-      items.swap(kept_);
-    }
   }
   for (auto it = groups_.begin(); it != groups_.end();) {
     it = it->second.used ? std::next(it) : groups_.erase(it);
@@ -76,6 +106,25 @@ void QuadBatcher::Build(Group& group, const Candidate* first, const Candidate* l
                         const std::vector<DrawItem>& items, DrawItem& out) {
   const DrawItem& farthest = items[first->index];
   const Vec3 anchor(farthest.model[3]);
+  out = farthest;
+  out.mesh = group.mesh.get();
+  out.model = Mat4(1.0f);
+  out.model[3] = Vec4(anchor, 1);
+  out.revision = 0;
+  // The same members as when the mesh was built: it holds.
+  bool known = true;
+  bool same = group.revisions.size() == static_cast<std::size_t>(last - first);
+  for (const Candidate* c = first; c != last; ++c) {
+    const std::uint64_t revision = items[c->index].revision;
+    known = known && revision != 0;
+    same = same && group.revisions[static_cast<std::size_t>(c - first)] == revision;
+  }
+  if (known && same) return;
+  group.revisions.clear();
+  if (known) {
+    for (const Candidate* c = first; c != last; ++c)
+      group.revisions.push_back(items[c->index].revision);
+  }
   positions_.clear();
   normals_.clear();
   uvs_.clear();
@@ -100,10 +149,6 @@ void QuadBatcher::Build(Group& group, const Candidate* first, const Candidate* l
     mesh.Set(positions_, normals_, uvs_, indices_);
     ++rebuiltGroups_;
   }
-  out = farthest;
-  out.mesh = &mesh;
-  out.model = Mat4(1.0f);
-  out.model[3] = Vec4(anchor, 1);
 }
 
 }  // namespace gp

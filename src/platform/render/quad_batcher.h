@@ -8,7 +8,9 @@
 // cull and no lighting that a merged mesh could change), and only groups of at least
 // `minimumGroup` items. A merged group is sorted among the other transparent items as
 // one item, at its farthest member. A group whose members did not change keeps its
-// mesh as it was, so nothing is uploaded again.
+// mesh as it was, so nothing is uploaded again; when every item carries a revision, a
+// group of the same members is not even looked at again, nor is a whole list of the
+// same items seen through the same view.
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -43,12 +45,22 @@ class QuadBatcher {
   };
   struct Group {
     std::unique_ptr<Mesh> mesh = std::make_unique<Mesh>();
+    std::vector<std::uint64_t> revisions;  // the members it was built of, when all known
     bool used = false;
   };
+  void MergeAfresh(const Mat4& view, const std::vector<DrawItem>& items);
+  void Replace(std::vector<DrawItem>& items);
   void Build(Group& group, const Candidate* first, const Candidate* last,
              const std::vector<DrawItem>& items, DrawItem& out);
 
   std::size_t minimumGroup_;
+  // The mergeable items of this call and of the last one (places and revisions).
+  std::vector<std::uint32_t> mergeable_, lastMergeable_;
+  std::vector<std::uint64_t> revisions_, lastRevisions_;
+  bool steady_ = false;  // the last call's items were all known by their revisions
+  Mat4 view_{1.0f};
+  std::size_t itemCount_ = 0;
+  std::size_t lastMergedGroups_ = 0, lastMergedItems_ = 0;
   std::vector<Candidate> candidates_;
   std::vector<std::uint8_t> merged_;
   std::vector<DrawItem> kept_;

@@ -125,9 +125,29 @@ std::size_t RenderService::TrackedDrawables() const {
   return collector_->DrawableCount();
 }
 
+std::size_t RenderService::WalkedDrawables() const {
+  return collector_->WalkedCount();
+}
+
 void RenderService::OnComponentRemoved(Component& component) {
   seeded_.erase(&component);
   collector_->Remove(component);
+}
+
+void RenderService::OnComponentEnabled(Component& component) {
+  collector_->Enabled(component);
+}
+
+void RenderService::OnComponentDisabled(Component& component) {
+  collector_->Disabled(component);
+}
+
+void RenderService::ClearCaches() {
+  collector_->ClearCaches();
+  quadBatchers_.clear();
+  labelBatchers_.clear();
+  clearRendererCaches_ = true;  // the renderer is reached when drawing
+  drawnSincePresent_ = false;
 }
 
 void RenderService::OnPhase(FramePhase phase) {
@@ -154,6 +174,13 @@ void RenderService::OnPhase(FramePhase phase) {
   }
 }
 
+void RenderService::AddUploads(const RenderStats& drawn) {
+  stats_.drawCalls += drawn.drawCalls;
+  stats_.meshUploads += drawn.meshUploads;
+  stats_.textureUploads += drawn.textureUploads;
+  stats_.instanceUploads += drawn.instanceUploads;
+}
+
 void RenderService::DrawFrame() {
   stats_ = {};
   const int width = engine_.screenWidth();
@@ -161,6 +188,10 @@ void RenderService::DrawFrame() {
   if (width <= 0 || height <= 0 || !EnsureDisplay()) return;
   GlRenderer* renderer = display_->BeginDrawing(width, height);
   if (!renderer) return;
+  if (clearRendererCaches_) {
+    renderer->ClearCaches();
+    clearRendererCaches_ = false;
+  }
 
   DirectionalLight light;
   if (const Light* scene = collector_->ActiveLight()) {
@@ -193,7 +224,8 @@ void RenderService::DrawFrame() {
         texts = unmergedTexts_;
     }
     renderer->Draw(view, drawList_->items, texts, width, height);
-    stats_.drawCalls += renderer->LastStats().drawCalls;
+    stats_.remadeItems += static_cast<int>(collector_->RemadeItems());
+    AddUploads(renderer->LastStats());
   }
 
   overlayLists_.clear();
@@ -206,7 +238,7 @@ void RenderService::DrawFrame() {
   }
   for (const OverlayDrawList& list : overlayLists_) {
     renderer->Draw(list.view, list.items, list.texts, width, height);
-    stats_.drawCalls += renderer->LastStats().drawCalls;
+    AddUploads(renderer->LastStats());
   }
   stats_.overlayLists = static_cast<int>(overlayLists_.size());
   drawnSincePresent_ = true;

@@ -27,6 +27,7 @@
 namespace gp {
 
 class Display;
+struct RenderStats;
 class QuadBatcher;
 class SceneCollector;
 namespace gl {
@@ -58,6 +59,12 @@ struct FrameStats {
   int texts = 0;
   int overlayLists = 0;
   int drawCalls = 0;
+  // GPU uploads the frame needed (0 for a frame the kept copies could draw).
+  int meshUploads = 0;
+  int textureUploads = 0;
+  int instanceUploads = 0;
+  // Items made again from their components (0 for a frame where nothing changed).
+  int remadeItems = 0;
 };
 
 class RenderService final : public EngineService {
@@ -96,13 +103,23 @@ class RenderService final : public EngineService {
   // The cameras and the renderers, labels and bursts of the live scene it knows of.
   std::size_t TrackedCameras() const;
   std::size_t TrackedDrawables() const;
+  // Those of them walked each frame: the active and enabled ones.
+  std::size_t WalkedDrawables() const;
 
   void OnPhase(FramePhase phase) override;
   void OnComponentAdded(Component& component) override;
   void OnComponentRemoved(Component& component) override;
+  void OnComponentEnabled(Component& component) override;
+  void OnComponentDisabled(Component& component) override;
+
+  // Forgets everything kept from earlier frames (the items of the scene, merged meshes
+  // and label layouts, GPU copies): the next frame is made from scratch. It draws the
+  // same pixels as one made from what was kept.
+  void ClearCaches();
 
  private:
   bool EnsureDisplay();
+  void AddUploads(const RenderStats& drawn);
   void CloseDisplay();
 
   Engine& engine_;
@@ -110,6 +127,7 @@ class RenderService final : public EngineService {
   std::unique_ptr<Display> display_;
   bool displayFailed_ = false;
   bool drawnSincePresent_ = false;
+  bool clearRendererCaches_ = false;
   std::unique_ptr<SceneCollector> collector_;
   std::unique_ptr<SceneDrawList> drawList_;
   // One of each per camera of the frame, by its place in the depth order.

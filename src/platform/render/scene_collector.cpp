@@ -49,28 +49,96 @@ struct SceneCollector::ViewBox {
   }
 };
 
+namespace {}  // namespace
+
+SceneCollector::MaterialInputs SceneCollector::InputsOf(const Material* material) {
+  MaterialInputs inputs;
+  inputs.material = material;
+  if (material) {
+    inputs.color = material->color;
+    inputs.texture = ViewOf(material->mainTexture);
+    inputs.shading = material->shading;
+  }
+  return inputs;
+}
+
 void SceneCollector::Add(Component& component) {
   if (removed_.count(&component) != 0) Compact();  // a new component at a freed address
   if (auto* camera = ComponentCast<Camera>(component)) {
     cameras_.push_back(camera);
-  } else if (auto* mesh = ComponentCast<MeshRenderer>(component)) {
+    return;
+  }
+  if (auto* light = ComponentCast<Light>(component)) {
+    lights_.push_back(light);
+    return;
+  }
+  Kind kind;
+  if (auto* mesh = ComponentCast<MeshRenderer>(component)) {
     meshes_.push_back(mesh);
+    kind = Kind::Mesh;
   } else if (auto* sprite = ComponentCast<SpriteRenderer>(component)) {
     sprites_.push_back(sprite);
+    kind = Kind::Sprite;
   } else if (auto* label = ComponentCast<TextLabel>(component)) {
     labels_.push_back(label);
+    kind = Kind::Label;
   } else if (auto* burst = ComponentCast<ParticleBurst>(component)) {
     bursts_.push_back(burst);
-  } else if (auto* light = ComponentCast<Light>(component)) {
-    lights_.push_back(light);
+    kind = Kind::Burst;
+  } else {
+    return;
+  }
+  joined_[&component] = {kind, nextOrder_++};
+  if (component.enableNotified()) Enabled(component);
+}
+
+void SceneCollector::Enabled(Component& component) {
+  const auto it = joined_.find(&component);
+  if (it == joined_.end() || removed_.count(&component) != 0) return;
+  const auto [kind, order] = it->second;
+  switch (kind) {
+    case Kind::Mesh:
+      meshWalk_.Join(order, static_cast<MeshRenderer*>(&component));
+      break;
+    case Kind::Sprite:
+      spriteWalk_.Join(order, static_cast<SpriteRenderer*>(&component));
+      break;
+    case Kind::Label:
+      labelWalk_.Join(order, static_cast<TextLabel*>(&component));
+      break;
+    case Kind::Burst:
+      burstWalk_.Join(order, static_cast<ParticleBurst*>(&component));
+      break;
+  }
+}
+
+void SceneCollector::Disabled(Component& component) {
+  const auto it = joined_.find(&component);
+  if (it == joined_.end()) return;
+  const auto [kind, order] = it->second;
+  switch (kind) {
+    case Kind::Mesh:
+      meshWalk_.Leave(order);
+      break;
+    case Kind::Sprite:
+      spriteWalk_.Leave(order);
+      break;
+    case Kind::Label:
+      labelWalk_.Leave(order);
+      break;
+    case Kind::Burst:
+      burstWalk_.Leave(order);
+      break;
   }
 }
 
 void SceneCollector::Remove(Component& component) {
   if (ComponentCast<Camera>(component) || ComponentCast<Renderer>(component) ||
       ComponentCast<TextLabel>(component) || ComponentCast<ParticleBurst>(component) ||
-      ComponentCast<Light>(component))
+      ComponentCast<Light>(component)) {
+    Disabled(component);  // a component that leaves the scene leaves the walk too
     removed_.insert(&component);
+  }
 }
 
 void SceneCollector::Compact() {
@@ -81,7 +149,19 @@ void SceneCollector::Compact() {
   EraseRemoved(labels_, removed_);
   EraseRemoved(bursts_, removed_);
   EraseRemoved(lights_, removed_);
+  for (const Component* component : removed_)
+    joined_.erase(component);
   removed_.clear();
+}
+
+void SceneCollector::ClearCaches() {
+  for (MeshSlot& slot : meshWalk_.Slots())
+    slot.made = false;
+  for (SpriteSlot& slot : spriteWalk_.Slots())
+    slot.made = false;
+  for (LabelSlot& slot : labelWalk_.Slots())
+    slot.made = false;
+  partQuads_.clear();
 }
 
 void SceneCollector::ActiveCameras(std::vector<const Camera*>& out) {
@@ -105,6 +185,7 @@ const Light* SceneCollector::ActiveLight() {
 void SceneCollector::Collect(const Camera& camera, SceneDrawList& out) {
   Compact();
   out.Clear();
+  remade_ = 0;
   const ViewBox box(camera);
   CollectMeshes(camera, box, out);
   CollectSprites(camera, box, out);
@@ -112,31 +193,55 @@ void SceneCollector::Collect(const Camera& camera, SceneDrawList& out) {
   CollectLabels(camera, box, out);
 }
 
-void SceneCollector::CollectMeshes(const Camera& camera, const ViewBox& box, SceneDrawList& out) {
-  for (MeshRenderer* renderer : meshes_) {
-    if (!renderer->mesh || !renderer->isActiveAndEnabled()) continue;
-    if (!camera.SeesLayer(renderer->gameObject().layer())) continue;
-    const Mesh& mesh = renderer->mesh->mesh();
-    if (mesh.Empty()) continue;
-    const Mat4& model = renderer->transform().localToWorldMatrix();
-    const Vec3 centre = (mesh.BoundsMin() + mesh.BoundsMax()) * 0.5f;
-    const Vec3 half = (mesh.BoundsMax() - mesh.BoundsMin()) * 0.5f;
-    if (!box.Sees(Vec3(model * Vec4(centre, 1)), BoundingRadius(model, half))) continue;
+void SceneCollector::Make(MeshSlot& slot, MeshInputs inputs) {
+  MeshRenderer& renderer = *slot.component;
+  slot.made = true;
+  slot.stamp = renderer.transform().ChangeStamp();
+  slot.inputs = inputs;
+  slot.drawable = inputs.mesh != nullptr && !inputs.mesh->Empty();
+  ++remade_;
+  if (!slot.drawable) return;
+  const Mesh& mesh = *inputs.mesh;
+  const Mat4& model = renderer.transform().localToWorldMatrix();
+  const Vec3 centre = (mesh.BoundsMin() + mesh.BoundsMax()) * 0.5f;
+  const Vec3 half = (mesh.BoundsMax() - mesh.BoundsMin()) * 0.5f;
+  slot.centre = Vec3(model * Vec4(centre, 1));
+  slot.radius = BoundingRadius(model, half);
 
-    DrawItem& item = out.items.emplace_back();
-    item.mesh = &mesh;
-    item.model = model;
-    if (const Material* material = renderer->sharedMaterial.get()) {
-      item.tint = material->color;
-      item.texture = ViewOf(material->mainTexture);
-      item.shading = static_cast<Shading>(material->shading);
-    } else {
-      item.tint = Color::White();
-      item.texture = {};
-      item.shading = Shading::Lit;
+  DrawItem& item = slot.item;
+  item.mesh = &mesh;
+  item.model = model;
+  if (inputs.material.material) {
+    item.tint = inputs.material.color;
+    item.texture = inputs.material.texture;
+    item.shading = static_cast<Shading>(inputs.material.shading);
+  } else {
+    item.tint = Color::White();
+    item.texture = {};
+    item.shading = Shading::Lit;
+  }
+  item.transparent = item.tint.a < 1;
+  item.sortOrder = inputs.sortingOrder;
+  item.revision = nextRevision_++;
+}
+
+void SceneCollector::CollectMeshes(const Camera& camera, const ViewBox& box, SceneDrawList& out) {
+  for (MeshSlot& slot : meshWalk_.Slots()) {
+    if (!slot.component) continue;
+    MeshRenderer& renderer = *slot.component;
+    if (!renderer.isActiveAndEnabled()) continue;
+    if (!camera.SeesLayer(renderer.gameObject().layer())) continue;
+    MeshInputs inputs;
+    if (renderer.mesh) {
+      inputs.mesh = &renderer.mesh->mesh();
+      inputs.meshVersion = inputs.mesh->Version();
     }
-    item.transparent = item.tint.a < 1;
-    item.sortOrder = renderer->sortingOrder;
+    inputs.material = InputsOf(renderer.sharedMaterial.get());
+    inputs.sortingOrder = renderer.sortingOrder;
+    if (!slot.made || slot.stamp != renderer.transform().ChangeStamp() || !(slot.inputs == inputs))
+      Make(slot, inputs);
+    if (!slot.drawable || !box.Sees(slot.centre, slot.radius)) continue;
+    out.items.push_back(slot.item);
   }
 }
 
@@ -160,38 +265,70 @@ const Mesh* SceneCollector::SpriteQuad(const Sprite& sprite) {
   return part.get();
 }
 
-void SceneCollector::CollectSprites(const Camera& camera, const ViewBox& box, SceneDrawList& out) {
-  for (SpriteRenderer* renderer : sprites_) {
-    const Sprite* sprite = renderer->sprite.get();
-    if (!sprite || !renderer->isActiveAndEnabled()) continue;
-    if (!camera.SeesLayer(renderer->gameObject().layer())) continue;
-    const Vec2 size = sprite->WorldSize();
-    if (!(size.x > 0) || !(size.y > 0)) continue;
-    const Mat4& world = renderer->transform().localToWorldMatrix();
-    // The unit quad scaled to the sprite and moved so that the pivot sits on the origin.
-    const Vec2 offset((0.5f - sprite->pivot.x) * size.x, (0.5f - sprite->pivot.y) * size.y);
-    Mat4 model;
-    model[0] = world[0] * size.x;
-    model[1] = world[1] * size.y;
-    model[2] = world[2];
-    model[3] = world[0] * offset.x + world[1] * offset.y + world[3];
-    if (!box.Sees(Vec3(model[3]), BoundingRadius(model, Vec3(0.5f, 0.5f, 0)))) continue;
+void SceneCollector::Make(SpriteSlot& slot, SpriteInputs inputs) {
+  SpriteRenderer& renderer = *slot.component;
+  slot.made = true;
+  slot.stamp = renderer.transform().ChangeStamp();
+  slot.inputs = inputs;
+  ++remade_;
+  const Sprite* sprite = inputs.sprite;
+  const Vec2 size = sprite ? sprite->WorldSize() : Vec2(0);
+  slot.drawable = sprite != nullptr && size.x > 0 && size.y > 0;
+  if (!slot.drawable) return;
+  const Mat4& world = renderer.transform().localToWorldMatrix();
+  // The unit quad scaled to the sprite and moved so that the pivot sits on the origin.
+  const Vec2 offset((0.5f - sprite->pivot.x) * size.x, (0.5f - sprite->pivot.y) * size.y);
+  Mat4 model;
+  model[0] = world[0] * size.x;
+  model[1] = world[1] * size.y;
+  model[2] = world[2];
+  model[3] = world[0] * offset.x + world[1] * offset.y + world[3];
+  slot.centre = Vec3(model[3]);
+  slot.radius = BoundingRadius(model, Vec3(0.5f, 0.5f, 0));
 
-    DrawItem& item = out.items.emplace_back();
-    item.mesh = SpriteQuad(*sprite);
-    item.model = model;
-    const Material* material = renderer->sharedMaterial.get();
-    item.tint = material ? Multiply(renderer->color, material->color) : renderer->color;
-    item.texture = ViewOf(sprite->texture);
-    item.shading = Shading::Unlit;
-    item.transparent = true;
-    item.sortOrder = renderer->sortingOrder;
+  DrawItem& item = slot.item;
+  item.mesh = SpriteQuad(*sprite);
+  item.model = model;
+  item.tint = inputs.material ? Multiply(inputs.color, inputs.materialColor) : inputs.color;
+  item.texture = inputs.texture;
+  item.shading = Shading::Unlit;
+  item.transparent = true;
+  item.sortOrder = inputs.sortingOrder;
+  item.revision = nextRevision_++;
+}
+
+void SceneCollector::CollectSprites(const Camera& camera, const ViewBox& box, SceneDrawList& out) {
+  for (SpriteSlot& slot : spriteWalk_.Slots()) {
+    if (!slot.component) continue;
+    SpriteRenderer& renderer = *slot.component;
+    if (!renderer.isActiveAndEnabled()) continue;
+    if (!camera.SeesLayer(renderer.gameObject().layer())) continue;
+    SpriteInputs inputs;
+    if (const Sprite* sprite = renderer.sprite.get()) {
+      inputs.sprite = sprite;
+      inputs.texture = ViewOf(sprite->texture);
+      inputs.rect = sprite->rect;
+      inputs.pivot = sprite->pivot;
+      inputs.pixelsPerUnit = sprite->pixelsPerUnit;
+    }
+    inputs.color = renderer.color;
+    if (const Material* material = renderer.sharedMaterial.get()) {
+      inputs.material = material;
+      inputs.materialColor = material->color;
+    }
+    inputs.sortingOrder = renderer.sortingOrder;
+    if (!slot.made || slot.stamp != renderer.transform().ChangeStamp() || !(slot.inputs == inputs))
+      Make(slot, inputs);
+    if (!slot.drawable || !box.Sees(slot.centre, slot.radius)) continue;
+    out.items.push_back(slot.item);
   }
 }
 
 void SceneCollector::CollectBursts(const Camera& camera, const ViewBox& box, SceneDrawList& out) {
   const glm::mat3 facing = glm::mat3_cast(camera.transform().rotation());
-  for (ParticleBurst* burst : bursts_) {
+  for (const Burst& walked : burstWalk_.Slots()) {
+    ParticleBurst* burst = walked.component;
+    if (!burst) continue;
     if (!burst->isPlaying() || !burst->isActiveAndEnabled()) continue;
     if (!camera.SeesLayer(burst->gameObject().layer())) continue;
     const float size = burst->size;
@@ -212,23 +349,55 @@ void SceneCollector::CollectBursts(const Camera& camera, const ViewBox& box, Sce
   }
 }
 
+void SceneCollector::Make(LabelSlot& slot) {
+  TextLabel& label = *slot.component;
+  slot.made = true;
+  slot.stamp = label.transform().ChangeStamp();
+  slot.inputs.text.assign(label.text);
+  slot.inputs.fontSize = label.fontSize;
+  slot.inputs.color = label.color;
+  slot.inputs.alignment = label.alignment;
+  ++remade_;
+  slot.drawable = !label.text.empty() && label.fontSize > 0;
+  if (!slot.drawable) return;
+  const Mat4& model = label.transform().localToWorldMatrix();
+  // Glyphs are about as wide as a line is high at most, and a text has no more lines
+  // than characters: a square of one more than its length around the origin holds it.
+  const float reach = static_cast<float>(label.text.size() + 1) * label.fontSize;
+  slot.centre = Vec3(model[3]);
+  slot.radius = BoundingRadius(model, Vec3(reach, reach, 0));
+
+  TextItem& text = slot.item;
+  text.text.assign(label.text);
+  text.model = model;
+  text.size = label.fontSize;
+  text.color = label.color;
+  text.align = label.alignment;
+  text.revision = nextRevision_++;
+}
+
 void SceneCollector::CollectLabels(const Camera& camera, const ViewBox& box, SceneDrawList& out) {
-  for (TextLabel* label : labels_) {
-    if (label->text.empty() || !(label->fontSize > 0) || !label->isActiveAndEnabled()) continue;
-    if (!camera.SeesLayer(label->gameObject().layer())) continue;
-    const Mat4& model = label->transform().localToWorldMatrix();
-    // Glyphs are about as wide as a line is high at most, and a text has no more lines
-    // than characters: a square of one more than its length around the origin holds it.
-    const float reach = static_cast<float>(label->text.size() + 1) * label->fontSize;
-    if (!box.Sees(Vec3(model[3]), BoundingRadius(model, Vec3(reach, reach, 0)))) continue;
+  for (LabelSlot& slot : labelWalk_.Slots()) {
+    if (!slot.component) continue;
+    TextLabel& label = *slot.component;
+    if (!label.isActiveAndEnabled()) continue;
+    if (!camera.SeesLayer(label.gameObject().layer())) continue;
+    const LabelInputs& was = slot.inputs;
+    if (!slot.made || slot.stamp != label.transform().ChangeStamp() || was.text != label.text ||
+        !(was.fontSize == label.fontSize) || !(was.color == label.color) ||
+        was.alignment != label.alignment)
+      Make(slot);
+    if (!slot.drawable || !box.Sees(slot.centre, slot.radius)) continue;
 
     if (out.textCount == out.texts.size()) out.texts.emplace_back();
     TextItem& text = out.texts[out.textCount++];
-    text.text.assign(label->text);
-    text.model = model;
-    text.size = label->fontSize;
-    text.color = label->color;
-    text.align = label->alignment;
+    const TextItem& kept = slot.item;
+    text.text.assign(kept.text);
+    text.model = kept.model;
+    text.size = kept.size;
+    text.color = kept.color;
+    text.align = kept.align;
+    text.revision = kept.revision;
   }
 }
 

@@ -8,11 +8,23 @@
 // the camera's culling mask, skipping (for orthographic cameras) whatever lies wholly
 // outside the view. Buffers are reused from frame to frame, so a steady scene costs
 // no allocations.
+//
+// Only components the engine has announced as active and enabled are walked (hidden
+// objects cost nothing per frame), in the order they joined the scene. Each keeps the
+// item it was last drawn as: it is made again only when the object's transform
+// stamp or one of the values it is drawn from (mesh, sprite, material, colour, text,
+// ...) differs from what it was made with. Every item made gets a new revision, so
+// later stages can tell a steady item from a changed one without looking inside.
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <span>
+#include <string>
 #include <tuple>
+#include <type_traits>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -37,11 +49,34 @@ struct SceneDrawList {
   std::span<const TextItem> Texts() const { return {texts.data(), textCount}; }
 };
 
+// Components in the order they joined the scene, cheap to join and leave in any
+// number: leaving marks a slot empty, joining out of order waits aside, and both are
+// tidied away before the next walk.
+template <class SlotT>
+class JoinOrderWalk {
+ public:
+  using Component = std::remove_pointer_t<decltype(SlotT::component)>;
+  void Join(std::uint64_t order, Component* component);
+  void Leave(std::uint64_t order);
+  // The slots to walk, in join order; skip the empty ones (component == nullptr).
+  std::vector<SlotT>& Slots();
+  std::size_t size() const { return slots_.size() - empty_ + aside_.size(); }
+
+ private:
+  std::vector<SlotT> slots_;  // rising order
+  std::vector<SlotT> aside_;  // joined out of order since the last walk
+  std::size_t empty_ = 0;
+};
+
 class SceneCollector {
  public:
-  // Keeps the component if it is one the renderer draws with (or a camera).
+  // Keeps the component if it is one the renderer draws with (or a camera). One that
+  // is active and enabled already joins the walk at once.
   void Add(Component& component);
   void Remove(Component& component);
+  // The engine's announcements: the component joins or leaves the per-frame walk.
+  void Enabled(Component& component);
+  void Disabled(Component& component);
 
   // The active, enabled cameras in rising depth order (equal depths: the order they
   // joined the scene).
@@ -55,16 +90,86 @@ class SceneCollector {
   std::size_t DrawableCount() const {
     return meshes_.size() + sprites_.size() + labels_.size() + bursts_.size();
   }
+  // Components in the per-frame walk (active and enabled renderers, labels, bursts).
+  std::size_t WalkedCount() const {
+    return meshWalk_.size() + spriteWalk_.size() + labelWalk_.size() + burstWalk_.size();
+  }
+  // How many kept items were made again by the last Collect.
+  std::size_t RemadeItems() const { return remade_; }
   // Drops the components removed since the last call (done before any pass).
   void Compact();
+  // Forgets every kept item: the next Collect makes each one afresh.
+  void ClearCaches();
 
  private:
+  enum class Kind : std::uint8_t { Mesh, Sprite, Label, Burst };
   struct ViewBox;
+
+  // What a mesh or sprite item was made from, compared whole to see whether it holds.
+  struct MaterialInputs {
+    const Material* material = nullptr;
+    Color color;
+    TextureRef texture;
+    ShadingModel shading = ShadingModel::Lit;
+    bool operator==(const MaterialInputs&) const = default;
+  };
+  struct MeshInputs {
+    const Mesh* mesh = nullptr;
+    std::uint64_t meshVersion = 0;
+    MaterialInputs material;
+    int sortingOrder = 0;
+    bool operator==(const MeshInputs&) const = default;
+  };
+  struct SpriteInputs {
+    const Sprite* sprite = nullptr;
+    TextureRef texture;
+    Vec4 rect{0};
+    Vec2 pivot{0};
+    float pixelsPerUnit = 0;
+    Color color;
+    const Material* material = nullptr;
+    Color materialColor;
+    int sortingOrder = 0;
+    bool operator==(const SpriteInputs&) const = default;
+  };
+  struct LabelInputs {
+    std::string text;
+    float fontSize = 0;
+    Color color;
+    Align alignment = Align::Center;
+    bool operator==(const LabelInputs&) const = default;
+  };
+  // A kept item: the stamp and inputs it was made with, and what the view test needs.
+  template <class T, class Inputs, class Item>
+  struct Slot {
+    std::uint64_t order = 0;  // when the component joined the scene
+    T* component = nullptr;
+    bool made = false;
+    bool drawable = false;  // false: nothing to draw (no mesh, empty text, ...)
+    std::uint64_t stamp = 0;
+    Inputs inputs;
+    Item item;
+    Vec3 centre{0};
+    float radius = 0;
+  };
+  struct Burst {
+    std::uint64_t order = 0;
+    ParticleBurst* component = nullptr;
+    bool made = false;
+  };
+  using MeshSlot = Slot<MeshRenderer, MeshInputs, DrawItem>;
+  using SpriteSlot = Slot<SpriteRenderer, SpriteInputs, DrawItem>;
+  using LabelSlot = Slot<TextLabel, LabelInputs, TextItem>;
+
   void CollectMeshes(const Camera& camera, const ViewBox& box, SceneDrawList& out);
   void CollectSprites(const Camera& camera, const ViewBox& box, SceneDrawList& out);
   void CollectLabels(const Camera& camera, const ViewBox& box, SceneDrawList& out);
   void CollectBursts(const Camera& camera, const ViewBox& box, SceneDrawList& out);
+  void Make(MeshSlot& slot, MeshInputs inputs);
+  void Make(SpriteSlot& slot, SpriteInputs inputs);
+  void Make(LabelSlot& slot);
   const Mesh* SpriteQuad(const Sprite& sprite);
+  static MaterialInputs InputsOf(const Material* material);
 
   std::vector<Camera*> cameras_;
   std::vector<Light*> lights_;
@@ -73,10 +178,83 @@ class SceneCollector {
   std::vector<TextLabel*> labels_;
   std::vector<ParticleBurst*> bursts_;
   std::unordered_set<const Component*> removed_;
+  // Every drawable component that joined: its kind and its place in the join order.
+  std::unordered_map<const Component*, std::pair<Kind, std::uint64_t>> joined_;
+  std::uint64_t nextOrder_ = 1;
+  // The walks, each in join order.
+  JoinOrderWalk<MeshSlot> meshWalk_;
+  JoinOrderWalk<SpriteSlot> spriteWalk_;
+  JoinOrderWalk<LabelSlot> labelWalk_;
+  JoinOrderWalk<Burst> burstWalk_;
+  std::uint64_t nextRevision_ = 1;
+  std::size_t remade_ = 0;
+
   Mesh quad_ = Mesh::Quad();
   // Quads whose texture coordinates show part of a texture, by the part's pixel
   // rectangle and the texture's size.
   std::map<std::tuple<float, float, float, float, int, int>, std::unique_ptr<Mesh>> partQuads_;
 };
+
+template <class SlotT>
+void JoinOrderWalk<SlotT>::Join(std::uint64_t order, Component* component) {
+  auto it = std::lower_bound(slots_.begin(), slots_.end(), order,
+                             [](const SlotT& slot, std::uint64_t o) { return slot.order < o; });
+  if (it != slots_.end() && it->order == order) {
+    if (!it->component) {  // back in the slot it left
+      it->component = component;
+      it->made = false;
+      --empty_;
+    }
+    return;
+  }
+  SlotT slot;
+  slot.order = order;
+  slot.component = component;
+  if (it == slots_.end()) {
+    slots_.push_back(std::move(slot));
+    return;
+  }
+  for (const SlotT& waiting : aside_) {
+    if (waiting.order == order) return;  // announced twice
+  }
+  aside_.push_back(std::move(slot));
+}
+
+template <class SlotT>
+void JoinOrderWalk<SlotT>::Leave(std::uint64_t order) {
+  auto it = std::lower_bound(slots_.begin(), slots_.end(), order,
+                             [](const SlotT& slot, std::uint64_t o) { return slot.order < o; });
+  if (it != slots_.end() && it->order == order) {
+    if (it->component) {
+      it->component = nullptr;
+      ++empty_;
+    }
+    return;
+  }
+  for (auto waiting = aside_.begin(); waiting != aside_.end(); ++waiting) {
+    if (waiting->order == order) {
+      aside_.erase(waiting);
+      return;
+    }
+  }
+}
+
+template <class SlotT>
+std::vector<SlotT>& JoinOrderWalk<SlotT>::Slots() {
+  // Empty slots are walked past until they are an eighth of the walk.
+  if (empty_ * 8 > slots_.size() || (!aside_.empty() && empty_ > 0)) {
+    std::erase_if(slots_, [](const SlotT& slot) { return slot.component == nullptr; });
+    empty_ = 0;
+  }
+  if (!aside_.empty()) {
+    const auto byOrder = [](const SlotT& a, const SlotT& b) { return a.order < b.order; };
+    std::sort(aside_.begin(), aside_.end(), byOrder);
+    const auto middle = static_cast<std::ptrdiff_t>(slots_.size());
+    std::move(aside_.begin(), aside_.end(), std::back_inserter(slots_));
+    aside_.clear();
+    std::inplace_merge(slots_.begin(), slots_.begin() + middle, slots_.end(), byOrder);
+  }
+  return slots_;
+}
 
 }  // namespace gp

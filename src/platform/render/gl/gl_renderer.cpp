@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +24,9 @@ constexpr std::uint64_t kCacheLifetime = 256;
 // Glyphs are minified smoothly down to 1/8 of the atlas size; deeper mipmap levels
 // would blend neighbouring glyphs into each other.
 constexpr int kGlyphMaxMipLevel = 3;
+// Instance buffers kept with their contents (a frame draws a camera or two and the
+// interface's overlays).
+constexpr std::size_t kInstanceBuffers = 4;
 
 }  // namespace
 
@@ -43,8 +47,16 @@ struct GlRenderer::State {
   int atlasWidth = 0, atlasHeight = 0;
   Mesh glyphQuad = Mesh::Quad();
 
-  gl::Buffer instanceBuffer;
-  std::size_t instanceCapacity = 0;  // bytes
+  // Instance buffers with what each holds: a draw whose instances one of them holds
+  // already uploads nothing.
+  struct InstanceBuffer {
+    gl::Buffer buffer = gl::MakeBuffer();
+    std::size_t capacity = 0;  // bytes
+    std::vector<gl::Instance> content;
+    std::uint64_t lastUsed = 0;
+  };
+  std::vector<InstanceBuffer> instanceBuffers;
+  std::uint64_t draws = 0;
   gl::DrawBatcher batcher;
   std::vector<gl::Instance> instances;
   std::vector<gl::Batch> batches;
@@ -64,16 +76,30 @@ struct GlRenderer::State {
     return atlasTexture.Get();
   }
 
-  void UploadInstances() {
+  // The buffer holding this draw's instances, uploaded if none held them already.
+  GLuint UploadInstances() {
+    ++draws;
     const std::size_t bytes = instances.size() * sizeof(gl::Instance);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer.Get());
-    if (bytes > instanceCapacity) {
-      instanceCapacity = std::max(bytes, instanceCapacity * 3 / 2);
+    InstanceBuffer* chosen = nullptr;
+    for (InstanceBuffer& held : instanceBuffers) {
+      if (held.content.size() == instances.size() &&
+          std::memcmp(held.content.data(), instances.data(), bytes) == 0) {
+        held.lastUsed = draws;
+        return held.buffer.Get();
+      }
+      if (!chosen || held.lastUsed < chosen->lastUsed) chosen = &held;
     }
-    // A fresh store each frame: the GL need not wait for last frame's draws.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr,
+    if (instanceBuffers.size() < kInstanceBuffers) chosen = &instanceBuffers.emplace_back();
+    chosen->lastUsed = draws;
+    chosen->content = instances;
+    glBindBuffer(GL_ARRAY_BUFFER, chosen->buffer.Get());
+    if (bytes > chosen->capacity) chosen->capacity = std::max(bytes, chosen->capacity * 3 / 2);
+    // A fresh store: the GL need not wait for earlier draws from this buffer.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(chosen->capacity), nullptr,
                  GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
+    ++stats.instanceUploads;
+    return chosen->buffer.Get();
   }
 };
 
@@ -88,7 +114,6 @@ GlRenderer::GlRenderer(GlyphAtlas glyphs) : state_(std::make_unique<State>(std::
   s.white = gl::MakeTexture();
   const std::uint8_t white[4] = {255, 255, 255, 255};
   gl::UploadRgba(s.white.Get(), 1, 1, white, false, 0);
-  s.instanceBuffer = gl::MakeBuffer();
 }
 
 GlRenderer::~GlRenderer() = default;
@@ -116,7 +141,7 @@ void GlRenderer::Draw(const CameraView& camera, std::span<const DrawItem> items,
   if (clearBits != 0) glClear(clearBits);
   if (s.batches.empty()) return;
 
-  s.UploadInstances();
+  const GLuint instanceBuffer = s.UploadInstances();
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_BLEND);
@@ -203,7 +228,7 @@ void GlRenderer::Draw(const CameraView& camera, std::span<const DrawItem> items,
 
     const Mesh& mesh = batch.text ? s.glyphQuad : *batch.mesh;
     const gl::GpuMesh& gpu = s.meshes.Use(mesh, s.frame);
-    gl::PointInstanceAttributes(s.instanceBuffer.Get(), batch.first);
+    gl::PointInstanceAttributes(instanceBuffer, batch.first);
     glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(batch.count));
     ++s.stats.drawCalls;
@@ -255,6 +280,10 @@ void GlRenderer::Finish() {
 void GlRenderer::ClearCaches() {
   state_->meshes.Clear();
   state_->textures.Clear();
+  state_->instanceBuffers.clear();
+  state_->atlasTexture = {};
+  state_->atlasVersion = 0;
+  state_->atlasWidth = state_->atlasHeight = 0;
 }
 
 std::size_t GlRenderer::CachedMeshCount() const {

@@ -7,7 +7,8 @@
 // instanced (one draw call per group); then transparent items blended, ordered by
 // sortOrder and back to front, consecutive items of one group sharing a draw call;
 // then text, as textured glyph quads in one draw call. GPU copies of meshes and
-// textures are cached by id and version and dropped when unused for a while.
+// textures are cached by id and version and dropped when unused for a while; the
+// instance data of a draw is uploaded only when no kept buffer holds it already.
 #include <cstddef>
 #include <memory>
 #include <span>
@@ -32,6 +33,7 @@ struct RenderStats {
   int glyphs = 0;     // glyph quads drawn
   int meshUploads = 0;
   int textureUploads = 0;
+  int instanceUploads = 0;  // 0 when a buffer held this draw's instances already
 };
 
 class GlRenderer {
@@ -62,7 +64,8 @@ class GlRenderer {
 
   // Blocks until the GL has finished every command issued so far.
   void Finish();
-  // Frees every cached GPU mesh and texture (they are made again when next drawn).
+  // Frees every cached GPU mesh, texture and instance buffer (they are made again when
+  // next drawn).
   void ClearCaches();
   std::size_t CachedMeshCount() const;
   std::size_t CachedTextureCount() const;

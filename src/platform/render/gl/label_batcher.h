@@ -7,6 +7,9 @@
 //
 // Merged labels are drawn after every other see-through item (sort order INT_MAX),
 // as the renderer draws texts; a mesh whose glyphs did not change is not uploaded again.
+// Texts that carry revisions are laid out once: a colour of the same labels keeps its
+// mesh without a look inside, and a colour that lost or gained a label copies the
+// glyphs of the labels it kept.
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -34,25 +37,51 @@ class LabelBatcher {
 
  private:
   using Key = std::tuple<float, float, float, float>;
+  // Where one label's glyphs sit in its group's arrays.
+  struct Span {
+    std::uint64_t revision = 0;
+    std::uint32_t firstVertex = 0;
+    std::uint32_t vertexCount = 0;
+  };
+  struct Geometry {
+    std::vector<Vec3> positions, normals;
+    std::vector<Vec2> uvs;  // atlas pixels
+    std::vector<Span> spans;
+    void Clear();
+  };
   struct Group {
     std::vector<std::uint32_t> members;
     std::unique_ptr<Mesh> mesh = std::make_unique<Mesh>();
-    std::vector<Vec3> positions, normals;
-    std::vector<Vec2> uvs;  // atlas pixels until every glyph is in the atlas
+    Geometry geometry, previous;
     std::vector<std::uint32_t> indices;
+    bool laidOut = false;           // geometry holds every member, all known by revision
+    int uvWidth = 0, uvHeight = 0;  // atlas size the mesh's texture coordinates are for
     bool used = false;
   };
+  bool MergeAfresh(const GlyphAtlas& atlas, std::span<const TextItem> texts,
+                   std::vector<DrawItem>& items, std::vector<TextItem>& rest);
+  bool SameMembers(const Group& group, std::span<const TextItem> texts) const;
   void LayOut(Group& group, const GlyphAtlas& atlas, std::span<const TextItem> texts);
-  static void Finish(Group& group, const GlyphAtlas& atlas);
+  void Finish(Group& group, const GlyphAtlas& atlas);
   void DropUnused();
 
   std::size_t minimumGroup_;
   std::uint64_t atlasId_;
   std::map<Key, Group> groups_;
   std::vector<GlyphQuad> quads_;
+  std::vector<Vec2> scaledUvs_;
   std::vector<std::uint8_t> merged_;
   std::vector<Group*> built_;
   std::size_t mergedLabels_ = 0;
+  // The last call: the texts' revisions, the atlas as it was after laying out, what it
+  // returned and the items it appended. The same texts again reuse all of it.
+  std::vector<std::uint64_t> revisions_, lastRevisions_;
+  bool steady_ = false;
+  const GlyphAtlas* atlas_ = nullptr;
+  std::uint64_t atlasVersion_ = 0;
+  bool lastResult_ = false;
+  std::size_t lastMergedLabels_ = 0;
+  std::vector<DrawItem> lastItems_;
 };
 
 }  // namespace gp::gl

@@ -1,0 +1,255 @@
+// What the renderer keeps from frame to frame (the items of the scene, merged markers
+// and labels, GPU copies) never shows: after any change the next frame draws exactly
+// the pixels of a frame made from scratch, and a frame where nothing changed makes
+// and uploads nothing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/layers.h"
+#include "scene_render_fixture.h"
+
+namespace gp::testing {
+namespace {
+
+// A small prepared board: per cell a block with its marker sprite, its number label on
+// "Water" and its hidden gem (an own material), enough cells for merging.
+class FrameCacheTest : public SceneRenderTest {
+ public:
+  static constexpr int kCells = 8;
+  using SceneRenderTest::engine;
+  using SceneRenderTest::Frame;
+
+  struct Cell {
+    GameObject* block = nullptr;
+    GameObject* marker = nullptr;
+    SpriteRenderer* sprite = nullptr;
+    TextLabel* label = nullptr;
+    GameObject* gem = nullptr;
+    MeshRenderer* gemRenderer = nullptr;
+  };
+
+  void SetUp() override {
+    SceneRenderTest::SetUp();
+    cells_.clear();
+    engine().SetScreenSize(kWidth * 3, kHeight * 3);
+    Camera& camera = AddCamera(kCells * 0.5f * kHeight / kWidth, Color{0.9f, 0.9f, 1, 1});
+    camera.cullingMask = LayerMask::kEverything & ~(1u << LayerMask::kUI);
+    markerTexture_ = std::make_shared<Texture>(8, 8, Rgba8{255, 255, 255, 140});
+    for (int i = 0; i < 8; ++i)
+      markerTexture_->SetPixel32(i, 0, Rgba8{255, 255, 255, 255});
+    marker_ = std::make_shared<Sprite>();
+    marker_->texture = markerTexture_;
+    marker_->pixelsPerUnit = 8 / 0.9f;
+    gemMaterial_ = MakeMaterial(Color::White(), ShadingModel::Gem);
+    board_ = &engine().CreateGameObject("Board");
+    for (int row = 0; row < kCells; ++row) {
+      for (int column = 0; column < kCells; ++column) {
+        Cell cell;
+        cell.block = &board_->CreateChild("Cube");
+        cell.block->transform().SetLocalPosition(
+            Vec3(column - kCells / 2 + 0.5f, row - kCells / 2 + 0.5f, 0));
+        cell.marker = &cell.block->CreateChild("Marker");
+        cell.sprite = &cell.marker->AddComponent<SpriteRenderer>();
+        cell.sprite->sprite = marker_;
+        cell.sprite->color = Color{0, 1, 0, 1};
+        GameObject& number = cell.block->CreateChild("Number");
+        number.SetLayer(LayerMask::kWater);
+        number.transform().SetLocalPosition(Vec3(0, 0, -0.01f));
+        cell.label = &number.AddComponent<TextLabel>();
+        cell.label->text = std::to_string((row * 7 + column * 3) % 12);
+        cell.label->fontSize = 0.45f;
+        cell.gem = &cell.block->CreateChild("Gem");
+        cell.gem->transform().SetLocalPose(Vec3(0, 0, -0.2f), EulerToQuat(Vec3(0, 0, 0)),
+                                           Vec3(0.8f));
+        cell.gemRenderer = &cell.gem->AddComponent<MeshRenderer>();
+        cell.gemRenderer->mesh = BuiltinMesh("GemRound");
+        cell.gemRenderer->sharedMaterial = gemMaterial_;
+        cell.gem->SetActive(false);
+        cells_.push_back(cell);
+      }
+    }
+  }
+
+  Cell& At(int row, int column) { return cells_[static_cast<std::size_t>(row * kCells + column)]; }
+
+  // A placement as the game makes one: the marker and number go, the gem shows in
+  // its group's colour.
+  void Place(Cell& cell, Color colour) {
+    cell.marker->SetActive(false);
+    cell.label->gameObject().SetActive(false);
+    cell.gemRenderer->material().color = colour;
+    cell.gem->SetActive(true);
+  }
+
+  // The frame as drawn from what was kept, then the same frame drawn from scratch.
+  std::pair<std::shared_ptr<Texture>, std::shared_ptr<Texture>> KeptAndFresh() {
+    auto kept = Frame();
+    render().ClearCaches();
+    render().DrawFrame();
+    auto fresh = render().ReadScreen();
+    return {kept, fresh};
+  }
+
+  std::shared_ptr<Texture> markerTexture_;
+  std::shared_ptr<Sprite> marker_;
+  std::shared_ptr<Material> gemMaterial_;
+  GameObject* board_ = nullptr;
+  std::vector<Cell> cells_;
+};
+
+bool SamePixels(const Texture& a, const Texture& b) {
+  return a.Width() == b.Width() && a.Height() == b.Height() &&
+         std::ranges::equal(a.Pixels(), b.Pixels());
+}
+
+TEST_F(FrameCacheTest, EveryChangeShowsInTheNextFrameAsInAFrameFromScratch) {
+  struct Case {
+    const char* name;
+    std::function<void(FrameCacheTest&)> change;
+  };
+  const std::vector<Case> cases = {
+      {"a placement",
+       [](FrameCacheTest& t) {
+         t.Place(t.At(3, 4), Color{1, 0.2f, 0.2f, 1});
+       }},
+      {"three placements, one frame",
+       [](FrameCacheTest& t) {
+         t.Place(t.At(0, 0), Color{0.2f, 0.2f, 1, 1});
+         t.Place(t.At(0, 1), Color{0.2f, 0.2f, 1, 1});
+         t.Place(t.At(7, 7), Color{1, 1, 0.2f, 1});
+       }},
+      {"a block moved",
+       [](FrameCacheTest& t) { t.At(2, 2).block->transform().SetLocalPosition(Vec3(0.3f, 0, 0)); }},
+      {"the board moved",
+       [](FrameCacheTest& t) { t.board_->transform().SetPosition(Vec3(0.7f, -0.4f, 0)); }},
+      {"the board turned",
+       [](FrameCacheTest& t) { t.board_->transform().SetEulerAngles(Vec3(0, 0, 20)); }},
+      {"a marker scaled",
+       [](FrameCacheTest& t) { t.At(5, 1).marker->transform().SetLocalScale(Vec3(0.5f)); }},
+      {"a marker hidden", [](FrameCacheTest& t) { t.At(4, 4).marker->SetActive(false); }},
+      {"a block hidden", [](FrameCacheTest& t) { t.At(1, 6).block->SetActive(false); }},
+      {"the board hidden", [](FrameCacheTest& t) { t.board_->SetActive(false); }},
+      {"a sprite renderer disabled",
+       [](FrameCacheTest& t) { t.At(6, 3).sprite->SetEnabled(false); }},
+      {"a label disabled", [](FrameCacheTest& t) { t.At(6, 3).label->SetEnabled(false); }},
+      {"a marker recoloured",
+       [](FrameCacheTest& t) {
+         t.At(2, 5).sprite->color = Color{1, 0, 1, 1};
+       }},
+      {"every marker recoloured",
+       [](FrameCacheTest& t) {
+         for (Cell& cell : t.cells_)
+           cell.sprite->color = Color{0, 0.5f, 1, 1};
+       }},
+      {"a marker given a material",
+       [](FrameCacheTest& t) {
+         t.At(3, 3).sprite->sharedMaterial = MakeMaterial(Color{1, 0.5f, 0.5f, 1});
+       }},
+      {"a gem shown, then its own material recoloured",
+       [](FrameCacheTest& t) {
+         t.At(1, 1).gem->SetActive(true);
+         t.At(1, 1).gemRenderer->material().color = Color{0, 1, 1, 1};
+       }},
+      {"a number changed", [](FrameCacheTest& t) { t.At(4, 2).label->text = "99"; }},
+      {"a number emptied", [](FrameCacheTest& t) { t.At(4, 2).label->text.clear(); }},
+      {"a number resized", [](FrameCacheTest& t) { t.At(0, 5).label->fontSize = 0.8f; }},
+      {"a number recoloured",
+       [](FrameCacheTest& t) {
+         t.At(0, 5).label->color = Color{1, 0, 0, 1};
+       }},
+      {"a number aligned left",
+       [](FrameCacheTest& t) { t.At(0, 5).label->alignment = Align::Left; }},
+      {"a marker's sprite swapped",
+       [](FrameCacheTest& t) {
+         auto other = std::make_shared<Sprite>();
+         other->texture = std::make_shared<Texture>(4, 4, Rgba8{255, 0, 0, 255});
+         other->pixelsPerUnit = 4 / 0.5f;
+         t.At(5, 5).sprite->sprite = other;
+       }},
+      {"the markers' picture repainted",
+       [](FrameCacheTest& t) {
+         t.markerTexture_->Fill(Rgba8{255, 255, 255, 40});
+       }},
+      {"the markers' sprite resized", [](FrameCacheTest& t) { t.marker_->pixelsPerUnit *= 2; }},
+      {"a marker moved to another block",
+       [](FrameCacheTest& t) {
+         t.At(0, 0).marker->transform().SetParent(&t.At(7, 0).block->transform(), false);
+       }},
+      {"a number moved to another layer",
+       [](FrameCacheTest& t) { t.At(6, 6).label->gameObject().SetLayer(LayerMask::kUI); }},
+      {"a block destroyed", [](FrameCacheTest& t) { t.engine().Destroy(*t.At(3, 6).block); }},
+      {"a marker's renderer destroyed",
+       [](FrameCacheTest& t) { t.engine().Destroy(*t.At(2, 6).sprite); }},
+      {"a block added",
+       [](FrameCacheTest& t) {
+         GameObject& block = t.board_->CreateChild("Extra");
+         block.transform().SetLocalPosition(Vec3(0.5f, 0.5f, -0.05f));
+         auto& sprite = block.AddComponent<SpriteRenderer>();
+         sprite.sprite = t.marker_;
+         sprite.color = Color{0, 1, 0, 1};
+         block.AddComponent<TextLabel>().text = "7";
+       }},
+      {"a hidden block shown again in the next frame",
+       [](FrameCacheTest& t) {
+         t.At(1, 2).block->SetActive(false);
+         t.Frame();
+         t.At(1, 2).block->SetActive(true);
+         t.At(1, 2).label->text = "5";
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    Frame();  // everything made and uploaded once
+    const auto before = Frame();
+    c.change(*this);
+    const auto [kept, fresh] = KeptAndFresh();
+    EXPECT_TRUE(SamePixels(*kept, *fresh));
+    EXPECT_FALSE(SamePixels(*before, *kept)) << "the change does not show at all";
+  }
+}
+
+TEST_F(FrameCacheTest, AFrameWhereNothingChangedMakesAndUploadsNothing) {
+  Frame();
+  Frame();
+  const FrameStats& stats = render().lastFrameStats();
+  EXPECT_GT(stats.items, 0);
+  EXPECT_EQ(stats.remadeItems, 0);
+  EXPECT_EQ(stats.meshUploads, 0);
+  EXPECT_EQ(stats.textureUploads, 0);
+  EXPECT_EQ(stats.instanceUploads, 0);
+  // A placement makes the one item of its block that shows anew (the gem), uploads the
+  // merged meshes it changed (markers, numbers), the instances (a gem more) and here,
+  // the first gem shown, the gem's mesh.
+  Place(At(2, 3), Color{1, 0, 0, 1});
+  Frame();
+  EXPECT_EQ(render().lastFrameStats().remadeItems, 1);
+  EXPECT_EQ(render().lastFrameStats().meshUploads, 3);
+  EXPECT_EQ(render().lastFrameStats().instanceUploads, 1);
+  Frame();
+  EXPECT_EQ(render().lastFrameStats().remadeItems, 0);
+  EXPECT_EQ(render().lastFrameStats().meshUploads, 0);
+}
+
+TEST_F(FrameCacheTest, HiddenObjectsAreNotWalked) {
+  RenderService& service = render();
+  const std::size_t all = service.TrackedDrawables();
+  EXPECT_EQ(all, static_cast<std::size_t>(3 * kCells * kCells));
+  // The gems are hidden: only markers and numbers are walked.
+  EXPECT_EQ(service.WalkedDrawables(), static_cast<std::size_t>(2 * kCells * kCells));
+  board_->SetActive(false);
+  EXPECT_EQ(service.WalkedDrawables(), 0u);
+  board_->SetActive(true);
+  Place(At(0, 0), Color{1, 0, 0, 1});
+  EXPECT_EQ(service.WalkedDrawables(), static_cast<std::size_t>(2 * kCells * kCells - 1));
+  engine().Destroy(*board_);
+  EXPECT_EQ(service.WalkedDrawables(), 0u);
+}
+
+}  // namespace
+}  // namespace gp::testing
