@@ -45,7 +45,7 @@ void PlayerController::Awake() {
   ClaimInstance(Instance, *this, OnDuplicate::Keep);
 }
 
-void PlayerController::InstantiateEndProduct() {
+bool PlayerController::InstantiateEndProduct() {
   const auto kind = RandomEndProductDemand;
   GameObject* product = kind >= 0 && kind < static_cast<std::int32_t>(_EndProducts.size())
                             ? _EndProducts[static_cast<std::size_t>(kind)].Get()
@@ -53,10 +53,11 @@ void PlayerController::InstantiateEndProduct() {
   if (!product) {
     Log::Error("InstantiateEndProduct: there is no end product of kind " + std::to_string(kind) +
                " among the " + std::to_string(_EndProducts.size()) + " end products");
-    return;
+    return false;
   }
   const Transform& pose = product->transform();
   CurrentProduct = Ref<GameObject>(&Instantiate(*product, pose.position(), pose.rotation()));
+  return true;
 }
 
 void PlayerController::StickSelection(std::int32_t i) {

@@ -78,7 +78,8 @@ class PlayerController : public Component {
 
   // CurrentProduct becomes a copy of the end product of this level's kind, with no
   // parent and the template's own pose.
-  void InstantiateEndProduct();
+  // Whether there was an end product of the demanded kind to copy.
+  bool InstantiateEndProduct();
 
   // Makes stick i of the live board the working stick: the previous one is hidden, stick
   // i takes its world position and is shown, the stick buttons show which one is chosen,

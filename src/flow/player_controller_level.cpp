@@ -90,7 +90,8 @@ AsyncTask PlayerController::InstantiateGemProduct() {
     CurrentGemArt = Ref<GameObject>(&engine().Instantiate(*art));
     co_return;
   }
-  InstantiateEndProduct();
+  // Without its product the gem art is not made: Play then builds no palette.
+  if (!InstantiateEndProduct()) co_return;
   ProductInfo* product = ProductInfo::Instance.Get();
   GameObject& copy = engine().Instantiate(*art);
   CurrentGemArt = Ref<GameObject>(&copy);

@@ -183,5 +183,18 @@ TEST_P(GemProductTest, PlayCreatesTheGemArtAndOnlyForKindsUpTo2ItsProduct) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, GemProductTest, ::testing::Range(0, 6));
 
+TEST_F(LevelTest, AProductKindWithoutItsEndProductMakesNoGemArt) {
+  MakeLevel();
+  engine().Step();
+  player->_EndProducts.resize(1);
+  player->RandomEndProductDemand = 2;
+  player->RandomGemArtDemand = 7;
+  player->InstantiateGemProduct();
+  EXPECT_FALSE(player->CurrentGemArt);
+  EXPECT_FALSE(player->CurrentProduct);
+  ASSERT_EQ(Errors().size(), 1u);
+  EXPECT_NE(Errors()[0].find("no end product of kind 2"), std::string::npos) << Errors()[0];
+}
+
 }  // namespace
 }  // namespace gp::testing
