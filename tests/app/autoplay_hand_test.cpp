@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/common/autoplay_hand.h"
+#include "platform/gestures.h"
 #include "platform/render/camera.h"
 #include "platform/ui.h"
 #include "support/engine_fixture.h"
@@ -64,6 +65,40 @@ TEST_F(AutoplayHandTest, PressMoveAndReleaseAreOneFingerAndAPinchIsTwo) {
   hand.Pinch({540, 960}, 100, 600, 10);
   EXPECT_EQ(probe.maxTouches, 2);
   EXPECT_EQ(engine().Service<InputService>().fingersDown(), 0) << "both lifted";
+}
+
+TEST_F(AutoplayHandTest, TwoFingersDraggedTogetherPanTheView) {
+  GameObject& object = engine().CreateGameObject("Main Camera");
+  object.tag = "MainCamera";
+  object.transform().SetPosition(Vec3(0, 0, -10));
+  auto& camera = object.AddComponent<Camera>();
+  camera.orthographic = true;
+  camera.orthographicSize = 10;
+  CameraControls controls = AttachCameraControls(object, 5, 20);
+  controls.pan.fingerCount = 2;
+  auto& probe = engine().CreateGameObject("Probe").AddComponent<TouchProbe>();
+  app::AutoplayHand hand(engine());
+  // The world point under the fingers follows them: 480 pixels up is 5 units.
+  hand.TwoFingerDrag({540, 960}, {540, 1440}, 200, 10);
+  EXPECT_NEAR(object.transform().position().y, -5, 0.01f);
+  EXPECT_NEAR(object.transform().position().x, 0, 0.01f);
+  EXPECT_NEAR(camera.orthographicSize, 10, 1e-4f);
+  EXPECT_EQ(probe.maxTouches, 2);
+  EXPECT_EQ(engine().Service<InputService>().fingersDown(), 0) << "both lifted";
+}
+
+TEST_F(AutoplayHandTest, OnlyOpenScreenTouchesTheWorld) {
+  GameObject& canvas = engine().CreateGameObject("Canvas");
+  canvas.AddComponent<Canvas>();
+  GameObject& panel = canvas.CreateChild("Palette");
+  panel.AddComponent<RectTransform>().Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 400}, {0, 0});
+  panel.AddComponent<Image>();
+  EXPECT_TRUE(app::TouchesWorld(engine(), {540, 960}));
+  EXPECT_FALSE(app::TouchesWorld(engine(), {540, 200})) << "on the palette";
+  EXPECT_FALSE(app::TouchesWorld(engine(), {-5, 960})) << "off the screen";
+  EXPECT_FALSE(app::TouchesWorld(engine(), {540, 1920}));
+  panel.GetComponent<Image>()->raycastTarget = false;
+  EXPECT_TRUE(app::TouchesWorld(engine(), {540, 200})) << "an image that takes no touches";
 }
 
 TEST_F(AutoplayHandTest, WaitingEndsWhenTheConditionHoldsOrTheTimeIsUp) {

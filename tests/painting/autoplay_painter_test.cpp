@@ -30,6 +30,27 @@ TEST_F(AutoplayPainterTest, PaintsEveryColourToTheEnd) {
     EXPECT_EQ(Button(g).ColorCountVal, 0) << g;
 }
 
+TEST_F(AutoplayPainterTest, BlocksOutOfReachAreBroughtIntoViewWithTwoFingers) {
+  StartBoard(kFourColours);
+  BuildPalette();
+  // Zoomed in so far that most blocks lie off the screen.
+  camera->GetComponent<CameraPinchZoom>()->minSize = 0.5f;
+  camera->orthographicSize = 1;
+  int offScreen = 0;
+  for (std::size_t cube = 0; cube < board->AllCubes.size(); ++cube) {
+    const Vec2 at = ScreenOfCube(cube);
+    offScreen += at.x < 0 || at.x >= 1080 || at.y < 0 || at.y >= 1920 ? 1 : 0;
+  }
+  ASSERT_GE(offScreen, 6);
+  const Vec3 before = camera->transform().position();
+  app::AutoplayHand hand(engine());
+  app::AutoplayPainter painter(engine(), hand);
+  const app::PaintOutcome outcome = painter.PaintBoard();
+  EXPECT_TRUE(outcome.finished) << outcome.error;
+  EXPECT_EQ(outcome.gemsPlaced, 12);
+  EXPECT_GT(glm::length(camera->transform().position() - before), 0.5f) << "the view was panned";
+}
+
 TEST_F(AutoplayPainterTest, ABlockThatNeverTakesAGemIsReported) {
   StartBoard(kFourColours);
   BuildPalette();
