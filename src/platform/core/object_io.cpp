@@ -270,19 +270,24 @@ class Loader {
           "lists and objects nest deeper than " + std::to_string(kMaxObjectFileNesting) + " levels";
       return result;
     }
-    Json doc = Json::parse(text.begin(), text.end(), nullptr, false);
+    // Every id takes a few characters of the text: a list as long as the text allows
+    // holds them all for a file numbered in order.
+    ids_.Bound(text.size() / 4 + 16);
+    // The objects are built while the text is read, so the whole file never stands as one
+    // document; what they hold is checked in the order a document would be.
+    const bool parsed = Json::sax_parse(text.begin(), text.end(), this);
     try {
-      if (doc.is_discarded()) throw LoadFailure{"not JSON"};
+      if (!parsed) throw LoadFailure{"not JSON"};
+      const Json& doc = doc_;
       if (!doc.is_object() || doc.value("format", "") != kFormat)
         throw LoadFailure{"not an object file (no \"format\": \"gempaint-objects\")"};
       if (doc.value("version", 0) != kVersion) throw LoadFailure{"unsupported object file version"};
       ReadAssets(doc);
       const Json* objects = Find(doc, "objects");
       if (!objects || !objects->is_array()) throw LoadFailure{"no \"objects\" list"};
-      for (const Json& o : *objects)
-        roots_.push_back(&BuildObject(o, nullptr));
+      if (!buildError_.empty()) throw LoadFailure{buildError_};
       for (auto& [component, fields] : pendingFields_) {
-        json_io::JsonReader reader(*fields, &codec_, &budget_);
+        json_io::JsonReader reader(fields, &codec_, &budget_);
         component->Fields(reader);
         if (!reader.error().empty())
           throw LoadFailure{std::string(component->TypeName()) + " on \"" +
@@ -307,7 +312,165 @@ class Loader {
     return result;
   }
 
+  // ---- reading the text (the parser's events) ----------------------------------------
+  // Everything is kept as a document but the object entries of the "objects" list and of
+  // every entry's "children" list: each entry becomes its object as soon as it is read,
+  // and only its components' fields are kept until every object exists.
+
+  using number_integer_t = Json::number_integer_t;
+  using number_unsigned_t = Json::number_unsigned_t;
+  using number_float_t = Json::number_float_t;
+  using string_t = Json::string_t;
+  using binary_t = Json::binary_t;
+
+  bool null() { return Put(Json(nullptr)); }
+  bool boolean(bool v) { return Put(Json(v)); }
+  bool number_integer(number_integer_t v) { return Put(Json(v)); }
+  bool number_unsigned(number_unsigned_t v) { return Put(Json(v)); }
+  bool number_float(number_float_t v, const string_t&) { return Put(Json(v)); }
+  bool string(string_t& v) { return Put(Json(std::move(v))); }
+  bool binary(binary_t& v) { return Put(Json::binary(std::move(v))); }
+
+  bool start_object(std::size_t) {
+    if (!frames_.empty() && frames_.back().kind == Frame::Entries) {
+      Frame entry;
+      entry.kind = Frame::Entry;
+      entry.parent = frames_.back().object;
+      entry.own = std::make_unique<Json>(Json::object());
+      entry.node = entry.own.get();
+      frames_.push_back(std::move(entry));
+      return true;
+    }
+    Json* node = Place(Json::object());
+    Frame frame;
+    frame.kind = Frame::Value;
+    frame.node = node;
+    frame.topLevel = frames_.empty();
+    frames_.push_back(std::move(frame));
+    return true;
+  }
+
+  bool key(string_t& name) {
+    Frame& frame = frames_.back();
+    streamNext_ = false;
+    if ((frame.kind == Frame::Entry && name == "children") ||
+        (frame.kind == Frame::Value && frame.topLevel && name == "objects")) {
+      if (frame.streamed && buildError_.empty())
+        buildError_ = "\"" + name + "\" is given twice in one object";
+      streamNext_ = true;
+    }
+    element_ = &(*frame.node)[name];
+    return true;
+  }
+
+  bool end_object() {
+    Frame frame = std::move(frames_.back());
+    frames_.pop_back();
+    if (frame.kind == Frame::Entry) FinishEntry(frame);
+    return true;
+  }
+
+  bool start_array(std::size_t) {
+    if (streamNext_) {
+      streamNext_ = false;
+      Frame& owner = frames_.back();
+      owner.streamed = true;
+      *element_ = Json::array();  // the list stays, empty: its entries become objects
+      Frame entries;
+      entries.kind = Frame::Entries;
+      entries.object = owner.kind == Frame::Entry ? Materialize(owner) : nullptr;
+      frames_.push_back(std::move(entries));
+      return true;
+    }
+    Json* node = Place(Json::array());
+    Frame frame;
+    frame.kind = Frame::Value;
+    frame.node = node;
+    frames_.push_back(std::move(frame));
+    return true;
+  }
+
+  bool end_array() {
+    frames_.pop_back();
+    return true;
+  }
+
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) {
+    return false;
+  }
+
  private:
+  struct Frame {
+    enum Kind { Value, Entry, Entries } kind = Value;
+    Json* node = nullptr;          // Value, Entry: the container being filled
+    std::unique_ptr<Json> own;     // Entry: its own document, dropped once it is built
+    GameObject* parent = nullptr;  // Entry: where it goes (nullptr: a root)
+    GameObject* object = nullptr;  // Entry once made; Entries: the owner of the list
+    bool topLevel = false;         // Value: the file's outermost object
+    bool streamed = false;         // its "children" (or "objects") list is being read
+  };
+
+  // A value for the container being filled: the next list element, or the member whose
+  // key came last.
+  Json* Place(Json value) {
+    streamNext_ = false;
+    if (frames_.empty()) {
+      doc_ = std::move(value);
+      return &doc_;
+    }
+    Frame& frame = frames_.back();
+    if (frame.kind == Frame::Entries) {
+      // Not an object entry: noted, and read into a document of its own that is dropped.
+      if (buildError_.empty()) buildError_ = "an object entry is not a JSON object";
+      scrap_.push_back(std::make_unique<Json>(std::move(value)));
+      return scrap_.back().get();
+    }
+    if (frame.node->is_array()) {
+      frame.node->push_back(std::move(value));
+      return &frame.node->back();
+    }
+    *element_ = std::move(value);
+    return element_;
+  }
+
+  bool Put(Json value) {
+    Place(std::move(value));
+    return true;
+  }
+
+  // The entry's object, made when its children are about to be read or at its end.
+  GameObject* Materialize(Frame& entry) {
+    if (entry.object || !buildError_.empty()) return entry.object;
+    const Json* name = Find(*entry.node, "name");
+    const std::string text =
+        name && name->is_string() ? name->get<std::string>() : std::string("GameObject");
+    try {
+      entry.object =
+          entry.parent ? &entry.parent->CreateChild(text) : &engine_.CreateTemplate(text);
+    } catch (const std::exception& e) {
+      buildError_ = e.what();
+      return nullptr;
+    }
+    if (!entry.parent) {
+      createdRoots_.push_back(entry.object);
+      roots_.push_back(entry.object);
+    }
+    return entry.object;
+  }
+
+  void FinishEntry(Frame& entry) {
+    if (!buildError_.empty()) return;
+    try {
+      GameObject* object = Materialize(entry);
+      if (!object) return;
+      BuildInto(*object, *entry.node);
+    } catch (const LoadFailure& failure) {
+      buildError_ = failure.message;
+    } catch (const std::exception& e) {
+      buildError_ = e.what();
+    }
+  }
+
   // Every root built so far, also one whose building failed half-way.
   void ReleaseCreated() {
     for (GameObject* root : createdRoots_)
@@ -388,37 +551,46 @@ class Loader {
     return it->get<int>();
   }
 
-  GameObject& BuildObject(const Json& j, GameObject* parent) {
+  // An object entry kept as a document (a "children" value that is no list).
+  GameObject& BuildObject(Json& j, GameObject* parent) {
     if (!j.is_object()) throw LoadFailure{"an object entry is not a JSON object"};
     const std::string name = j.value("name", std::string("GameObject"));
     GameObject& object = parent ? parent->CreateChild(name) : engine_.CreateTemplate(name);
     if (!parent) createdRoots_.push_back(&object);
+    BuildInto(object, j);
+    return object;
+  }
+
+  // Everything of an entry but the making of its object (and its children when they were
+  // read as a list).
+  void BuildInto(GameObject& object, Json& j) {
+    object.name = j.value("name", std::string("GameObject"));
     if (auto it = j.find("id"); it != j.end() && it->is_number_integer())
-      ids_[it->get<int>()] = object.shared_from_this();
+      ids_.Set(it->get<int>(), &object);
     object.tag = j.value("tag", std::string("Untagged"));
     object.SetLayer(ReadLayer(j));
     Quat rotation(1, 0, 0, 0);
     if (float q[4]; ReadFloats(j, "rotation", q, 4)) rotation = Quat(q[3], q[0], q[1], q[2]);
     object.transform().SetLocalPose(ReadVec3(j, "position", Vec3(0)), rotation,
                                     ReadVec3(j, "scale", Vec3(1)));
-    if (const Json* components = Find(j, "components")) {
-      for (const Json& c : *components) {
+    if (auto components = j.find("components"); components != j.end()) {
+      for (Json& c : *components) {
         const std::string type = c.value("type", std::string());
         auto component = ComponentRegistry::Create(type);
         if (!component) throw LoadFailure{"unknown component type \"" + type + "\""};
         Component& added = object.AddComponent(component);
         added.SetEnabled(c.value("enabled", true));
         if (auto it = c.find("id"); it != c.end() && it->is_number_integer())
-          ids_[it->get<int>()] = component;
-        if (const Json* fields = Find(c, "fields")) pendingFields_.emplace_back(&added, fields);
+          ids_.Set(it->get<int>(), component.get());
+        if (auto fields = c.find("fields"); fields != c.end())
+          pendingFields_.emplace_back(&added, std::move(*fields));
       }
     }
-    if (const Json* children = Find(j, "children")) {
-      for (const Json& child : *children)
+    if (auto children = j.find("children"); children != j.end()) {
+      for (Json& child : *children)
         BuildObject(child, &object);
     }
     object.SetActive(j.value("active", true));
-    return object;
   }
 
   bool ReadRef(const Json& j, std::shared_ptr<Object>& out, std::string& why) {
@@ -427,12 +599,12 @@ class Loader {
       return false;
     }
     if (const Json* id = Find(j, "ref")) {
-      auto it = id->is_number_integer() ? ids_.find(id->get<int>()) : ids_.end();
-      if (it == ids_.end()) {
+      Object* target = id->is_number_integer() ? ids_.Get(id->get<int>()) : nullptr;
+      if (!target) {
         why = "the reference names no object of this file";
         return false;
       }
-      out = it->second;
+      out = target->shared_from_this();
       return true;
     }
     if (const Json* name = Find(j, "template"); name && name->is_string()) {
@@ -472,11 +644,45 @@ class Loader {
   Engine& engine_;
   TemplateLibrary& library_;
   json_io::RefCodec codec_;
-  std::unordered_map<int, std::shared_ptr<Object>> ids_;
+  // The objects and components of the file by id. Files number them 1, 2, 3, ... in
+  // order, so small ids are kept in a list; any other id in a map.
+  class IdTable {
+   public:
+    void Bound(std::size_t denseLimit) { denseLimit_ = denseLimit; }
+    void Set(int id, Object* object) {
+      if (id >= 0 && static_cast<std::size_t>(id) < denseLimit_) {
+        const auto index = static_cast<std::size_t>(id);
+        if (index >= dense_.size()) dense_.resize(std::max(index + 1, dense_.size() * 2), nullptr);
+        dense_[index] = object;
+      } else {
+        sparse_[id] = object;
+      }
+    }
+    Object* Get(int id) const {
+      if (id >= 0 && static_cast<std::size_t>(id) < dense_.size() &&
+          dense_[static_cast<std::size_t>(id)])
+        return dense_[static_cast<std::size_t>(id)];
+      auto it = sparse_.find(id);
+      return it == sparse_.end() ? nullptr : it->second;
+    }
+
+   private:
+    std::size_t denseLimit_ = 0;
+    std::vector<Object*> dense_;
+    std::unordered_map<int, Object*> sparse_;
+  };
+  IdTable ids_;
   std::unordered_map<int, std::shared_ptr<Asset>> assets_;
-  std::vector<std::pair<Component*, const Json*>> pendingFields_;
+  std::vector<std::pair<Component*, Json>> pendingFields_;
   std::vector<GameObject*> roots_;
   std::vector<GameObject*> createdRoots_;
+  // The text as read so far.
+  Json doc_;
+  std::vector<Frame> frames_;
+  Json* element_ = nullptr;  // the member whose key came last
+  bool streamNext_ = false;  // that key names a list of object entries
+  std::string buildError_;   // the first entry that could not be built
+  std::vector<std::unique_ptr<Json>> scrap_;
   json_io::ReadBudget budget_{kMaxObjectFilePixels, 0};
 };
 

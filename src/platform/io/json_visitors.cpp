@@ -171,7 +171,7 @@ const Json* JsonReader::Take(std::string_view name) {
     return listIndex_ < current_->size() ? &(*current_)[listIndex_] : nullptr;
   }
   if (!current_->is_object()) return nullptr;
-  auto it = current_->find(std::string(name));
+  auto it = current_->find(name);
   return it == current_->end() ? nullptr : &*it;
 }
 

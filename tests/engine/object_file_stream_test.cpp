@@ -1,0 +1,106 @@
+// Object files are written while the objects are walked and read while the text is
+// parsed: the bytes are those of the document the fields make, keys may come in any
+// order, and a prepared board reads back into the very same file.
+#include <gtest/gtest.h>
+
+#include "engine/test_components.h"
+#include "platform/engine.h"
+#include "platform/files.h"
+#include "support/engine_fixture.h"
+
+namespace gp::testing {
+namespace {
+
+class ObjectFileStreamTest : public EngineTest {};
+
+const std::filesystem::path kContent = std::filesystem::path(GEMPAINT_SOURCE_DIR) / "content";
+
+// Every committed board, read and written again, gives back its file byte for byte.
+TEST_F(ObjectFileStreamTest, CommittedBoardsReadBackIntoTheSameBytes) {
+  std::size_t boards = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(kContent / "boards")) {
+    if (!entry.is_regular_file()) continue;
+    SCOPED_TRACE(entry.path().string());
+    const auto text = ReadFileText(entry.path());
+    ASSERT_TRUE(text);
+    ObjectFileResult loaded = LoadObjectTrees(engine(), *text, true);
+    ASSERT_TRUE(loaded.Ok()) << loaded.error;
+    EXPECT_TRUE(SaveObjectTrees(engine(), loaded.roots) == *text);
+    const auto copy = dataDir() / "copy.json";
+    std::string error;
+    ASSERT_TRUE(SaveObjectFile(engine(), copy, loaded.roots, &error)) << error;
+    EXPECT_TRUE(ReadFileText(copy) == *text);
+    engine().ReleaseTemplate(*loaded.root());
+    ++boards;
+  }
+  EXPECT_GE(boards, 12u);
+}
+
+// The members of an object entry read the same in any order, also with its children
+// before its name, components and active flag.
+TEST_F(ObjectFileStreamTest, MembersMayComeInAnyOrder) {
+  const std::string canonical =
+      R"({"format":"gempaint-objects","version":1,"assets":[],"objects":[)"
+      R"({"id":1,"name":"Root","tag":"Item","active":false,)"
+      R"("components":[{"id":2,"type":"Linker","fields":{"target":{"ref":4},"count":7}}],)"
+      R"("children":[{"id":3,"name":"Child","position":[1.0,2.0,3.0],"children":[)"
+      R"({"id":4,"name":"Grandchild","layer":4}]}]}]})";
+  const std::string shuffled =
+      R"({"objects":[{"children":[{"children":[{"layer":4,"name":"Grandchild","id":4}],)"
+      R"("position":[1.0,2.0,3.0],"id":3,"name":"Child"}],"active":false,)"
+      R"("components":[{"fields":{"target":{"ref":4},"count":7},"type":"Linker","id":2}],)"
+      R"("tag":"Item","name":"Root","id":1}],"assets":[],"version":1,"format":"gempaint-objects"})";
+  for (const std::string& text : {canonical, shuffled}) {
+    SCOPED_TRACE(text);
+    ObjectFileResult loaded = LoadObjectTrees(engine(), text, true);
+    ASSERT_TRUE(loaded.Ok()) << loaded.error;
+    ASSERT_EQ(loaded.roots.size(), 1u);
+    GameObject& root = *loaded.root();
+    EXPECT_EQ(root.name, "Root");
+    EXPECT_EQ(root.tag, "Item");
+    EXPECT_FALSE(root.activeSelf());
+    GameObject& child = root.transform().GetChild(0).gameObject();
+    EXPECT_EQ(child.name, "Child");
+    EXPECT_FALSE(child.activeInHierarchy());
+    EXPECT_EQ(child.transform().localPosition(), Vec3(1, 2, 3));
+    GameObject& grandchild = child.transform().GetChild(0).gameObject();
+    EXPECT_EQ(grandchild.layer(), 4);
+    auto* linker = root.GetComponent<Linker>();
+    ASSERT_NE(linker, nullptr);
+    EXPECT_EQ(linker->count, 7);
+    EXPECT_EQ(linker->target.Get(), &grandchild);
+    EXPECT_EQ(SaveObjectTrees(engine(), loaded.roots), canonical);
+    engine().ReleaseTemplate(root);
+  }
+}
+
+// What a document would make of a file is checked in the same order, whatever was built
+// while it was read; a list of children given twice in one entry is refused.
+TEST_F(ObjectFileStreamTest, BadEntriesAreFoundAsADocumentWouldFindThemAndCreateNothing) {
+  struct Case {
+    std::string text;
+    std::string error;
+  } cases[] = {
+      {R"({"objects":[{"name":"a","components":[{"type":"Nope"}]}],"format":"nope"})",
+       "not an object file (no \"format\": \"gempaint-objects\")"},
+      {R"({"format":"gempaint-objects","version":1,"objects":[{"name":"a","children":[{"name":"b"},5]}])",
+       "not JSON"},
+      {R"({"format":"gempaint-objects","version":1,"objects":[{"name":"a","children":[{"name":"b"},5]}]})",
+       "an object entry is not a JSON object"},
+      {R"({"format":"gempaint-objects","version":1,"objects":{"name":"a"}})",
+       "no \"objects\" list"},
+      {R"({"format":"gempaint-objects","version":1,"objects":[{"name":"a","children":[{"name":"b"}],"children":[]}]})",
+       "\"children\" is given twice in one object"},
+      {R"({"format":"gempaint-objects","version":1,"objects":[{"children":[{"name":"b","components":[{"type":"Nope"}]}],"name":"a"}]})",
+       "unknown component type \"Nope\""},
+  };
+  for (const auto& c : cases) {
+    auto result = LoadObjectTrees(engine(), c.text, true);
+    EXPECT_EQ(result.error, c.error) << c.text;
+    EXPECT_TRUE(result.roots.empty());
+  }
+  EXPECT_TRUE(engine().RootObjects().empty());
+}
+
+}  // namespace
+}  // namespace gp::testing
