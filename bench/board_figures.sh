@@ -110,15 +110,15 @@ for side in 64 128; do
     "$(echo "$rss / 1024" | bc -l)" "$([ "$side" = 128 ] && echo ' (target 1 s)')"
 done
 
-# The game with a 128 x 128 board: the content folder with the first gem art's board
-# (apple) prepared from a 128 x 128 picture.
+# The game with a 128 x 128 board: the content folder with the first level's gem art
+# (heart) prepared from a 128 x 128 picture, Play pressed, the board on screen.
 cp -r "$root/content" "$scratch/game"
-"$tool" prepare "$scratch/picture128.png" -o "$scratch/game/boards/apple.json" --name Apple \
+"$tool" prepare "$scratch/picture128.png" -o "$scratch/game/boards/heart.json" --name Heart \
   --content "$scratch/game" >/dev/null
 for shot in no yes; do
   : >"$scratch/game$shot"
   for _ in $(seq "$runs"); do
-    args=(--headless --content "$scratch/game" --data-dir "$scratch/data" --frames 900)
+    args=(--headless --content "$scratch/game" --data-dir "$scratch/data" --press-play --frames 900)
     [ "$shot" = yes ] && args+=(--screenshot "$scratch/shot.png")
     ALSOFT_DRIVERS=null measure "$scratch/game$shot" "$game" "${args[@]}"
   done
