@@ -24,7 +24,15 @@ int RemainingOnPalette(std::size_t group) {
 
 std::string Describe(const Vec3& p) {
   auto round = [](float v) { return std::to_string(static_cast<int>(std::lround(v))); };
-  return "(" + round(p.x) + ", " + round(p.y) + ", " + round(p.z) + ")";
+  // Appended piece by piece: "(" + std::string trips g++ 12's false -Wrestrict at -O3.
+  std::string text = "(";
+  text += round(p.x);
+  text += ", ";
+  text += round(p.y);
+  text += ", ";
+  text += round(p.z);
+  text += ")";
+  return text;
 }
 
 }  // namespace
