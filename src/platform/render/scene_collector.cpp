@@ -43,7 +43,8 @@ struct SceneCollector::ViewBox {
   }
   bool Sees(const Vec3& centre, float radius) const {
     if (!culls) return true;
-    const Vec3 v(view * Vec4(centre, 1));
+    // view * (centre, 1), written out: it runs for every walked item.
+    const Vec4 v = view[0] * centre.x + view[1] * centre.y + view[2] * centre.z + view[3];
     return std::fabs(v.x) <= halfWidth + radius && std::fabs(v.y) <= halfHeight + radius &&
            v.z + radius >= near && v.z - radius <= far;
   }
@@ -298,26 +299,35 @@ void SceneCollector::Make(SpriteSlot& slot, SpriteInputs inputs) {
 }
 
 void SceneCollector::CollectSprites(const Camera& camera, const ViewBox& box, SceneDrawList& out) {
+  // Sprites are shared by many renderers in a row (a board's markers): the values read
+  // from one are read once for the run.
+  const Sprite* lastSprite = nullptr;
+  SpriteInputs inputs;
   for (SpriteSlot& slot : spriteWalk_.Slots()) {
-    if (!slot.component) continue;
-    SpriteRenderer& renderer = *slot.component;
-    if (!renderer.isActiveAndEnabled()) continue;
-    if (!camera.SeesLayer(renderer.gameObject().layer())) continue;
-    SpriteInputs inputs;
-    if (const Sprite* sprite = renderer.sprite.get()) {
-      inputs.sprite = sprite;
-      inputs.texture = ViewOf(sprite->texture);
-      inputs.rect = sprite->rect;
-      inputs.pivot = sprite->pivot;
-      inputs.pixelsPerUnit = sprite->pixelsPerUnit;
+    SpriteRenderer* renderer = slot.component;
+    if (!renderer) continue;
+    // In the walk means active and enabled; this guards against any announcement missed.
+    GameObject& object = renderer->gameObject();
+    if (!renderer->enabled() || !object.activeInHierarchy() || renderer->IsDestroyed()) continue;
+    if (!camera.SeesLayer(object.layer())) continue;
+    const Sprite* sprite = renderer->sprite.get();
+    if (sprite != lastSprite || !sprite) {
+      lastSprite = sprite;
+      inputs = SpriteInputs();
+      if (sprite) {
+        inputs.sprite = sprite;
+        inputs.texture = ViewOf(sprite->texture);
+        inputs.rect = sprite->rect;
+        inputs.pivot = sprite->pivot;
+        inputs.pixelsPerUnit = sprite->pixelsPerUnit;
+      }
     }
-    inputs.color = renderer.color;
-    if (const Material* material = renderer.sharedMaterial.get()) {
-      inputs.material = material;
-      inputs.materialColor = material->color;
-    }
-    inputs.sortingOrder = renderer.sortingOrder;
-    if (!slot.made || slot.stamp != renderer.transform().ChangeStamp() || !(slot.inputs == inputs))
+    inputs.color = renderer->color;
+    const Material* material = renderer->sharedMaterial.get();
+    inputs.material = material;
+    inputs.materialColor = material ? material->color : Color();
+    inputs.sortingOrder = renderer->sortingOrder;
+    if (!slot.made || slot.stamp != object.transform().ChangeStamp() || !(slot.inputs == inputs))
       Make(slot, inputs);
     if (!slot.drawable || !box.Sees(slot.centre, slot.radius)) continue;
     out.items.push_back(slot.item);
@@ -380,10 +390,11 @@ void SceneCollector::CollectLabels(const Camera& camera, const ViewBox& box, Sce
   for (LabelSlot& slot : labelWalk_.Slots()) {
     if (!slot.component) continue;
     TextLabel& label = *slot.component;
-    if (!label.isActiveAndEnabled()) continue;
-    if (!camera.SeesLayer(label.gameObject().layer())) continue;
+    GameObject& object = label.gameObject();
+    if (!label.enabled() || !object.activeInHierarchy() || label.IsDestroyed()) continue;
+    if (!camera.SeesLayer(object.layer())) continue;
     const LabelInputs& was = slot.inputs;
-    if (!slot.made || slot.stamp != label.transform().ChangeStamp() || was.text != label.text ||
+    if (!slot.made || slot.stamp != object.transform().ChangeStamp() || was.text != label.text ||
         !(was.fontSize == label.fontSize) || !(was.color == label.color) ||
         was.alignment != label.alignment)
       Make(slot);
