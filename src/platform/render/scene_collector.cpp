@@ -235,6 +235,7 @@ void SceneCollector::CollectMeshes(const Camera& camera, const ViewBox& box, Sce
     MeshInputs inputs;
     if (renderer.mesh) {
       inputs.mesh = &renderer.mesh->mesh();
+      inputs.meshId = inputs.mesh->Id();
       inputs.meshVersion = inputs.mesh->Version();
     }
     inputs.material = InputsOf(renderer.sharedMaterial.get());

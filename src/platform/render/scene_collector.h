@@ -115,6 +115,7 @@ class SceneCollector {
   };
   struct MeshInputs {
     const Mesh* mesh = nullptr;
+    std::uint64_t meshId = 0;  // a new mesh where an old one lived is another mesh
     std::uint64_t meshVersion = 0;
     MaterialInputs material;
     int sortingOrder = 0;
