@@ -29,7 +29,6 @@
 namespace gp {
 
 class SettingsStore;
-class CopyMap;
 
 // The steps of one frame, in order. Services hook the ones they serve.
 enum class FramePhase {
@@ -280,7 +279,15 @@ class Engine {
   std::vector<GameObject*> InstantiateTrees(const std::vector<GameObject*>& originals,
                                             Transform* parent, bool keepNames,
                                             const Placement* placement);
-  std::shared_ptr<GameObject> CloneTree(GameObject& source, bool isTemplate, CopyMap& map);
+  // What a copy in progress has noted on the originals, forgotten when it goes.
+  struct CopyNotes {
+    std::vector<Object*> originals;
+    std::vector<Object*> copies;  // by the index noted on their original
+    void Note(Object& original, Object& copy);
+    void Forget();
+    ~CopyNotes();
+  };
+  std::shared_ptr<GameObject> CloneTree(GameObject& source, bool isTemplate, CopyNotes& notes);
   static std::size_t CountForCopy(const GameObject& object);
   static void CollectPreorder(GameObject& object, std::vector<GameObject*>& out);
 

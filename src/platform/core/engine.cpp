@@ -6,7 +6,6 @@
 #include <cstdlib>
 
 #include "platform/core/contained.h"
-#include "platform/core/copy_map.h"
 #include "platform/core/engine_internal.h"
 #include "platform/settings.h"
 
@@ -26,16 +25,18 @@ std::filesystem::path DefaultDataDir() {
   return base / "gempaint";
 }
 
-// Re-points references that name an object of the copied tree at its copy.
+// Re-points references that name an object of the copied tree at its copy: each original
+// notes where its copy is, so no map from originals to copies is needed.
 class RemapVisitor final : public FieldVisitor {
  public:
-  explicit RemapVisitor(const CopyMap& map) : map_(map) {}
+  explicit RemapVisitor(const std::vector<Object*>& copies) : copies_(copies) {}
   void Reference(std::string_view, RefAccess& ref) override {
-    if (Object* copy = map_.Find(ref.Target())) ref.Assign(copy->shared_from_this());
+    const Object* target = ref.Target();
+    if (target && target->CopyNoted()) ref.Assign(copies_[target->CopyIndex()]->shared_from_this());
   }
 
  private:
-  const CopyMap& map_;
+  const std::vector<Object*>& copies_;
 };
 
 }  // namespace
@@ -141,9 +142,27 @@ void Engine::ReleaseTemplate(GameObject& templateRoot) {
   templates_.erase(std::remove(templates_.begin(), templates_.end(), self), templates_.end());
 }
 
-std::shared_ptr<GameObject> Engine::CloneTree(GameObject& source, bool isTemplate, CopyMap& map) {
+void Engine::CopyNotes::Note(Object& original, Object& copy) {
+  original.copyNoted_ = true;
+  original.copyIndex_ = static_cast<std::uint32_t>(copies.size());
+  originals.push_back(&original);
+  copies.push_back(&copy);
+}
+
+void Engine::CopyNotes::Forget() {
+  for (Object* original : originals)
+    original->copyNoted_ = false;
+  originals.clear();
+}
+
+Engine::CopyNotes::~CopyNotes() {
+  Forget();
+}
+
+std::shared_ptr<GameObject> Engine::CloneTree(GameObject& source, bool isTemplate,
+                                              CopyNotes& notes) {
   auto copy = std::make_shared<GameObject>(*this, source.name, isTemplate);
-  map.Insert(&source, copy.get());
+  notes.Note(source, *copy);
   copy->tag = source.tag;
   copy->layer_ = source.layer_;
   copy->activeSelf_ = source.activeSelf_;
@@ -156,13 +175,13 @@ std::shared_ptr<GameObject> Engine::CloneTree(GameObject& source, bool isTemplat
     if (component->IsDestroyed()) continue;
     auto clone = component->Clone();
     clone->gameObject_ = copy.get();
-    map.Insert(component.get(), clone.get());
+    notes.Note(*component, *clone);
     copy->components_.push_back(std::move(clone));
   }
   copy->transform_.children_.reserve(source.transform_.children_.size());
   for (const auto& child : source.transform_.children_) {
     if (child->IsDestroyed()) continue;
-    auto childCopy = CloneTree(*child, isTemplate, map);
+    auto childCopy = CloneTree(*child, isTemplate, notes);
     childCopy->transform_.parent_ = &copy->transform_;
     copy->transform_.children_.push_back(std::move(childCopy));
   }
@@ -190,14 +209,18 @@ std::vector<GameObject*> Engine::InstantiateTrees(const std::vector<GameObject*>
   std::size_t expected = 0;
   for (GameObject* original : originals)
     expected += CountForCopy(*original);
-  CopyMap map(expected);
+  // The notes on the originals go once the references are re-pointed, whatever happens
+  // on the way.
+  CopyNotes notes;
+  notes.originals.reserve(expected);
+  notes.copies.reserve(expected);
   std::vector<std::shared_ptr<GameObject>> copies;
   for (GameObject* original : originals) {
-    copies.push_back(CloneTree(*original, isTemplate, map));
+    copies.push_back(CloneTree(*original, isTemplate, notes));
     if (!keepNames) copies.back()->name = original->name + "(Clone)";
   }
 
-  RemapVisitor remap(map);
+  RemapVisitor remap(notes.copies);
   std::vector<GameObject*> objects;
   objects.reserve(expected);
   for (auto& copy : copies)
@@ -207,6 +230,8 @@ std::vector<GameObject*> Engine::InstantiateTrees(const std::vector<GameObject*>
       if (component->MayHoldReferences()) component->Fields(remap);
     }
   }
+  // Before any hook runs: a copy made from a hook notes afresh.
+  notes.Forget();
 
   const bool parentActive = parent ? parent->gameObject().activeInHierarchy() : true;
   std::vector<GameObject*> result;

@@ -20,6 +20,10 @@ class Object : public std::enable_shared_from_this<Object> {
 
   bool IsDestroyed() const { return destroyed_; }
   std::uint64_t InstanceId() const { return instanceId_; }
+  // The engine's bookkeeping while it copies a tree holding this object: whether it has
+  // made a copy of it, and where that copy is among the copies made.
+  bool CopyNoted() const { return copyNoted_; }
+  std::uint32_t CopyIndex() const { return copyIndex_; }
 
  protected:
   void MarkDestroyed() { destroyed_ = true; }
@@ -27,6 +31,8 @@ class Object : public std::enable_shared_from_this<Object> {
  private:
   friend class Engine;
   bool destroyed_ = false;
+  bool copyNoted_ = false;  // beside destroyed_, so an object is no larger for it
+  std::uint32_t copyIndex_ = 0;
   std::uint64_t instanceId_;
 };
 

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <unordered_map>
 
-#include "platform/core/copy_map.h"
+#include "platform/core/object_map.h"
 #include "platform/files.h"
 #include "platform/io/json_text_writer.h"
 #include "platform/io/json_visitors.h"

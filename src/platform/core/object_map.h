@@ -1,7 +1,7 @@
 #pragma once
-// Maps keyed by the objects and components of a tree, for work over a whole tree: open
-// addressing on the pointers, sized once, so that a large tree costs no per-entry
-// allocation. CopyMap takes the objects of a copied tree to their copies.
+// Maps keyed by the objects and components of a tree, for work over a whole tree (saving
+// it): open addressing on the pointers, sized once, so that a large tree costs no
+// per-entry allocation.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -50,19 +50,6 @@ class ObjectMap {
   }
   std::vector<Entry> slots_;
   std::size_t mask_;
-};
-
-class CopyMap {
- public:
-  explicit CopyMap(std::size_t expected) : map_(expected) {}
-  void Insert(const Object* from, Object* to) { map_.Insert(from, to); }
-  Object* Find(const Object* from) const {
-    Object* const* to = map_.Find(from);
-    return to ? *to : nullptr;
-  }
-
- private:
-  ObjectMap<Object*> map_;
 };
 
 }  // namespace gp
