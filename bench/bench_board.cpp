@@ -101,7 +101,10 @@ void BM_PrepareCommand(benchmark::State& state) {
 }
 BENCHMARK(BM_PrepareCommand)->Arg(32)->Arg(64)->Arg(128)->Unit(benchmark::kMillisecond);
 
-void BM_BuilderPasses(benchmark::State& state) {
+// Times `timed` on a board freshly built from an N x N picture in each iteration (building
+// it and tearing it down are not timed).
+template <class Timed>
+void OnFreshBoard(benchmark::State& state, Timed timed) {
   const int side = static_cast<int>(state.range(0));
   const auto picture = MakePicture(side);
   Files();
@@ -120,12 +123,16 @@ void BM_BuilderPasses(benchmark::State& state) {
       auto& game = gp::board::CreateBuilderGameState(engine, content);
       auto& board = gp::board::BuildBoard(engine, content, picture, {}, game);
       state.ResumeTiming();
-      gp::board::RunBuilderPasses(board, false);
+      timed(board);
       state.PauseTiming();
     }
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * side * side);
+}
+
+void BM_BuilderPasses(benchmark::State& state) {
+  OnFreshBoard(state, [](auto& board) { gp::board::RunBuilderPasses(board, false); });
 }
 BENCHMARK(BM_BuilderPasses)->Arg(32)->Arg(64)->Arg(128)->Unit(benchmark::kMillisecond);
 
@@ -138,30 +145,7 @@ gp::EngineConfig PlayConfig() {
 
 // The colour pass alone on a freshly built board (building it is not timed).
 void BM_ColourPass(benchmark::State& state) {
-  const int side = static_cast<int>(state.range(0));
-  const auto picture = MakePicture(side);
-  Files();
-  gp::Log::SetEcho(false);
-  for (auto _ : state) {
-    state.PauseTiming();
-    {
-      gp::EngineConfig config;
-      config.editMode = true;
-      config.dataDir = Files().dir();
-      config.contentDir = Files().settings().contentDir;
-      gp::Engine engine(config);
-      engine.Service<gp::PhysicsService>().SetAutoSyncTransforms(false);
-      gp::board::BoardContent content;
-      gp::board::LoadBoardContent(engine, content, nullptr);
-      auto& game = gp::board::CreateBuilderGameState(engine, content);
-      auto& board = gp::board::BuildBoard(engine, content, picture, {}, game);
-      state.ResumeTiming();
-      board.AssignColorToBlockData();
-      state.PauseTiming();
-    }
-    state.ResumeTiming();
-  }
-  state.SetItemsProcessed(state.iterations() * side * side);
+  OnFreshBoard(state, [](auto& board) { board.AssignColorToBlockData(); });
 }
 BENCHMARK(BM_ColourPass)->Arg(64)->Arg(128)->Arg(256)->Unit(benchmark::kMillisecond);
 

@@ -32,4 +32,17 @@ inline std::string PaidLine(const std::string& who, const ads::AdValue& value) {
   return who + " paid " + std::to_string(value.Value) + " " + value.CurrencyCode + ".";
 }
 
+// The events every ad and the banner view log alike, each line starting with who
+// ("Rewarded ad").
+template <class Provider, class Ad>
+void LogCommonEvents(Ref<Provider> self, Ad& ad, const std::string& who) {
+  ad.OnAdPaid += Guarded(
+      self, [who](Provider&, const ads::AdValue& value) { Log::Info(PaidLine(who, value)); });
+  ad.OnAdImpressionRecorded +=
+      Guarded0(self, [who](Provider&) { Log::Info(who + " recorded an impression."); });
+  ad.OnAdClicked += Guarded0(self, [who](Provider&) { Log::Info(who + " was clicked."); });
+  ad.OnAdFullScreenContentOpened +=
+      Guarded0(self, [who](Provider&) { Log::Info(who + " full screen content opened."); });
+}
+
 }  // namespace gp::admob_events

@@ -12,7 +12,7 @@ GP_REGISTER_COMPONENT(AdMobAdsProvider);
 
 using admob_events::Guarded;
 using admob_events::Guarded0;
-using admob_events::PaidLine;
+using admob_events::LogCommonEvents;
 using admob_events::WithText;
 using Placements = AdsManager::AdmobAdPlacements;
 
@@ -100,15 +100,7 @@ void AdMobAdsProvider::RegisterBannerEvents(ads::BannerView& view) {
       Guarded(Self(), [](AdMobAdsProvider&, const ads::LoadAdError& error) {
         Log::Error("Banner view failed to load an ad with error : " + error.ToString());
       });
-  view.OnAdPaid += Guarded(Self(), [](AdMobAdsProvider&, const ads::AdValue& value) {
-    Log::Info(PaidLine("Banner view", value));
-  });
-  view.OnAdImpressionRecorded +=
-      Guarded0(Self(), [](AdMobAdsProvider&) { Log::Info("Banner view recorded an impression."); });
-  view.OnAdClicked +=
-      Guarded0(Self(), [](AdMobAdsProvider&) { Log::Info("Banner view was clicked."); });
-  view.OnAdFullScreenContentOpened += Guarded0(
-      Self(), [](AdMobAdsProvider&) { Log::Info("Banner view full screen content opened."); });
+  LogCommonEvents(Self(), view, "Banner view");
   view.OnAdFullScreenContentClosed += Guarded0(
       Self(), [](AdMobAdsProvider&) { Log::Info("Banner view full screen content closed."); });
 }
@@ -169,15 +161,7 @@ void AdMobAdsProvider::OnInterstitialLoaded(std::shared_ptr<ads::InterstitialAd>
 }
 
 void AdMobAdsProvider::RegisterInterstitialEvents(ads::InterstitialAd& ad) {
-  ad.OnAdPaid += Guarded(Self(), [](AdMobAdsProvider&, const ads::AdValue& value) {
-    Log::Info(PaidLine("Interstitial ad", value));
-  });
-  ad.OnAdImpressionRecorded += Guarded0(
-      Self(), [](AdMobAdsProvider&) { Log::Info("Interstitial ad recorded an impression."); });
-  ad.OnAdClicked +=
-      Guarded0(Self(), [](AdMobAdsProvider&) { Log::Info("Interstitial ad was clicked."); });
-  ad.OnAdFullScreenContentOpened += Guarded0(
-      Self(), [](AdMobAdsProvider&) { Log::Info("Interstitial ad full screen content opened."); });
+  LogCommonEvents(Self(), ad, "Interstitial ad");
   ad.OnAdFullScreenContentClosed +=
       Guarded0(Self(), [](AdMobAdsProvider& p) { p.OnInterstitialClosed(); });
   ad.OnAdFullScreenContentFailed += Guarded(
@@ -260,15 +244,7 @@ void AdMobAdsProvider::OnRewardedLoaded(std::shared_ptr<ads::RewardedAd> ad,
 }
 
 void AdMobAdsProvider::RegisterRewardedEvents(ads::RewardedAd& ad) {
-  ad.OnAdPaid += Guarded(Self(), [](AdMobAdsProvider&, const ads::AdValue& value) {
-    Log::Info(PaidLine("Rewarded ad", value));
-  });
-  ad.OnAdImpressionRecorded +=
-      Guarded0(Self(), [](AdMobAdsProvider&) { Log::Info("Rewarded ad recorded an impression."); });
-  ad.OnAdClicked +=
-      Guarded0(Self(), [](AdMobAdsProvider&) { Log::Info("Rewarded ad was clicked."); });
-  ad.OnAdFullScreenContentOpened += Guarded0(
-      Self(), [](AdMobAdsProvider&) { Log::Info("Rewarded ad full screen content opened."); });
+  LogCommonEvents(Self(), ad, "Rewarded ad");
   ad.OnAdFullScreenContentClosed += Guarded0(
       Self(), [](AdMobAdsProvider&) { Log::Info("Rewarded ad full screen content closed."); });
   ad.OnAdFullScreenContentFailed += Guarded(Self(), [](AdMobAdsProvider&,

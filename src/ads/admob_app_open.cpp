@@ -11,7 +11,7 @@ namespace gp {
 
 using admob_events::Guarded;
 using admob_events::Guarded0;
-using admob_events::PaidLine;
+using admob_events::LogCommonEvents;
 using admob_events::WithText;
 
 namespace {
@@ -76,15 +76,7 @@ void AdMobAdsProvider::OnAppOpenLoaded(std::shared_ptr<ads::AppOpenAd> ad,
 }
 
 void AdMobAdsProvider::RegisterAppOpenEvents(ads::AppOpenAd& ad) {
-  ad.OnAdPaid += Guarded(Self(), [](AdMobAdsProvider&, const ads::AdValue& value) {
-    Log::Info(PaidLine("App open ad", value));
-  });
-  ad.OnAdImpressionRecorded +=
-      Guarded0(Self(), [](AdMobAdsProvider&) { Log::Info("App open ad recorded an impression."); });
-  ad.OnAdClicked +=
-      Guarded0(Self(), [](AdMobAdsProvider&) { Log::Info("App open ad was clicked."); });
-  ad.OnAdFullScreenContentOpened += Guarded0(
-      Self(), [](AdMobAdsProvider&) { Log::Info("App open ad full screen content opened."); });
+  LogCommonEvents(Self(), ad, "App open ad");
   ad.OnAdFullScreenContentClosed += Guarded0(Self(), [](AdMobAdsProvider& p) {
     Log::Info("App open ad full screen content closed.");
     p.Invoke("EnableAppOpenCheck", 2.0f);
