@@ -91,6 +91,22 @@ void DrawBatcher::Build(const CameraView& camera, std::span<const DrawItem> item
     append(item, Mirrors(item.model), true);
   }
   AddText(texts, glyphs, instances, batches);
+  for (Batch& batch : batches)
+    MarkOneTint(instances, batch);
+}
+
+void DrawBatcher::MarkOneTint(const std::vector<Instance>& instances, Batch& batch) {
+  batch.oneTint = false;
+  if (batch.count == 0) return;
+  const Instance& first = instances[batch.first];
+  for (std::size_t i = batch.first; i < batch.first + batch.count; ++i) {
+    const Instance& instance = instances[i];
+    // Compared as stored: the tint is passed on bit for bit.
+    if (std::memcmp(instance.tint, first.tint, sizeof instance.tint) != 0) return;
+    const float* m = instance.model;
+    if (m[3] != 0.0f || m[7] != 0.0f || m[11] != 0.0f || m[15] != 1.0f) return;
+  }
+  batch.oneTint = true;
 }
 
 void DrawBatcher::AddText(std::span<const TextItem> texts, const GlyphAtlas& glyphs,

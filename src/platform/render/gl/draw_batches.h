@@ -20,6 +20,9 @@ struct Batch {
   bool mirrored = false;  // the model turns front faces round (negative determinant)
   bool blended = false;
   bool text = false;
+  // Every instance has the same tint and an affine model (last row 0 0 0 1): drawn
+  // through a view that keeps w at 1, the tint reaches every fragment unchanged.
+  bool oneTint = false;
   std::size_t first = 0;  // first instance
   std::size_t count = 0;
 };
@@ -49,6 +52,7 @@ class DrawBatcher {
 
   void AddText(std::span<const TextItem> texts, const GlyphAtlas& glyphs,
                std::vector<Instance>& instances, std::vector<Batch>& batches);
+  static void MarkOneTint(const std::vector<Instance>& instances, Batch& batch);
 
   std::vector<OpaqueEntry> opaque_;
   std::vector<BlendedEntry> blended_;

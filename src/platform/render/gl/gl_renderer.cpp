@@ -38,7 +38,8 @@ struct GlRenderer::State {
   RenderStats stats;
   std::uint64_t frame = 0;
 
-  std::array<gl::ShadingProgram, 3> programs;
+  // By shading, then by where the tint is read (gl::TintInput).
+  std::array<std::array<gl::ShadingProgram, 2>, 3> programs;
   gl::GpuMeshCache meshes;
   gl::GpuTextureCache textures;
   gl::Texture white;
@@ -109,7 +110,10 @@ GlRenderer::GlRenderer(GlyphAtlas glyphs) : state_(std::make_unique<State>(std::
   State& s = *state_;
   const bool es = !epoxy_is_desktop_gl();
   for (Shading shading : {Shading::Unlit, Shading::Lit, Shading::Gem}) {
-    s.programs[static_cast<std::size_t>(shading)] = gl::BuildShadingProgram(shading, es);
+    for (gl::TintInput tint : {gl::TintInput::PerInstance, gl::TintInput::Uniform}) {
+      s.programs[static_cast<std::size_t>(shading)][static_cast<std::size_t>(tint)] =
+          gl::BuildShadingProgram(shading, tint, es);
+    }
   }
   s.white = gl::MakeTexture();
   const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -154,6 +158,12 @@ void GlRenderer::Draw(const CameraView& camera, std::span<const DrawItem> items,
   const Vec3 eye(cameraToWorld[3]);
   const Vec3 forward = glm::normalize(Vec3(cameraToWorld[2]));
   const bool orthographic = std::fabs(camera.projection[2][3]) < 1e-6f;
+  // A view whose last row is exactly 0 0 0 1 (any orthographic one) gives every vertex
+  // of an affine model w = 1; interpolating a value shared by all vertices then yields
+  // that value exactly, so a tint shared by a draw can be a uniform without moving a
+  // single bit of the result.
+  const bool unitW = viewProjection[0][3] == 0.0f && viewProjection[1][3] == 0.0f &&
+                     viewProjection[2][3] == 0.0f && viewProjection[3][3] == 1.0f;
   Vec3 lightDirection = s.light.direction;
   lightDirection =
       glm::length(lightDirection) > 1e-6f ? glm::normalize(lightDirection) : Vec3(0, -1, 0);
@@ -166,7 +176,11 @@ void GlRenderer::Draw(const CameraView& camera, std::span<const DrawItem> items,
   GLuint boundTexture = 0;
 
   for (const gl::Batch& batch : s.batches) {
-    const gl::ShadingProgram& program = s.programs[static_cast<std::size_t>(batch.shading)];
+    const bool uniformTint = unitW && batch.oneTint;
+    const gl::TintInput tintInput =
+        uniformTint ? gl::TintInput::Uniform : gl::TintInput::PerInstance;
+    const gl::ShadingProgram& program =
+        s.programs[static_cast<std::size_t>(batch.shading)][static_cast<std::size_t>(tintInput)];
     if (&program != current) {
       current = &program;
       currentOpaqueFlag = -1;
@@ -184,6 +198,10 @@ void GlRenderer::Draw(const CameraView& camera, std::span<const DrawItem> items,
     if (opaqueFlag != currentOpaqueFlag) {
       currentOpaqueFlag = opaqueFlag;
       glUniform1f(program.forceOpaque, static_cast<float>(opaqueFlag));
+    }
+    if (uniformTint) {
+      glUniform4fv(program.tint, 1, s.instances[batch.first].tint);
+      ++s.stats.uniformTintDraws;
     }
     if (batch.blended != blending) {
       blending = batch.blended;

@@ -33,7 +33,8 @@ struct RenderStats {
   int glyphs = 0;     // glyph quads drawn
   int meshUploads = 0;
   int textureUploads = 0;
-  int instanceUploads = 0;  // 0 when a buffer held this draw's instances already
+  int instanceUploads = 0;   // 0 when a buffer held this draw's instances already
+  int uniformTintDraws = 0;  // draw calls whose one shared tint was a uniform
 };
 
 class GlRenderer {

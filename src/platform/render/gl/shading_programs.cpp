@@ -18,6 +18,10 @@ constexpr const char* kEsHeader =
     "precision highp float;\n"
     "precision highp int;\n";
 
+// Where the tint comes from: each instance's own (passed on to the fragments, the
+// default), or one uniform for the whole draw (UNIFORM_TINT defined).
+constexpr const char* kUniformTintDefine = "#define UNIFORM_TINT 1\n";
+
 constexpr const char* kVertexSource = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -34,7 +38,9 @@ uniform mat4 u_viewProjection;
 out vec3 v_worldPosition;
 out vec3 v_normal;
 out vec2 v_uv;
+#ifndef UNIFORM_TINT
 out vec4 v_tint;
+#endif
 
 void main() {
   mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
@@ -48,7 +54,9 @@ void main() {
   v_normal = dot(c0, cross(c1, c2)) < 0.0 ? -n : n;
   v_worldPosition = world.xyz;
   v_uv = a_uvRect.xy + a_uv * a_uvRect.zw;
+#ifndef UNIFORM_TINT
   v_tint = a_tint;
+#endif
   gl_Position = u_viewProjection * world;
 }
 )";
@@ -57,7 +65,13 @@ constexpr const char* kFragmentCommon = R"(
 in vec3 v_worldPosition;
 in vec3 v_normal;
 in vec2 v_uv;
+#ifdef UNIFORM_TINT
+uniform vec4 u_tint;
+#define TINT u_tint
+#else
 in vec4 v_tint;
+#define TINT v_tint
+#endif
 
 uniform sampler2D u_texture;
 uniform vec3 u_lightDirection;
@@ -70,7 +84,7 @@ uniform float u_forceOpaque;
 
 layout(location = 0) out vec4 o_color;
 
-vec4 Albedo() { return v_tint * texture(u_texture, v_uv); }
+vec4 Albedo() { return TINT * texture(u_texture, v_uv); }
 
 vec4 Finish(vec3 rgb, float alpha) {
   return vec4(clamp(rgb, 0.0, 1.0), mix(alpha, 1.0, u_forceOpaque));
@@ -173,13 +187,17 @@ const char* ShadingName(Shading shading) {
 
 }  // namespace
 
-ShadingProgram BuildShadingProgram(Shading shading, bool es) {
+ShadingProgram BuildShadingProgram(Shading shading, TintInput tint, bool es) {
   const char* header = es ? kEsHeader : kDesktopHeader;
-  const std::string vertexName = std::string(ShadingName(shading)) + " vertex";
-  const std::string fragmentName = std::string(ShadingName(shading)) + " fragment";
-  Shader vertex = Compile(GL_VERTEX_SHADER, {header, kVertexSource}, vertexName.c_str());
-  Shader fragment = Compile(GL_FRAGMENT_SHADER, {header, kFragmentCommon, FragmentBody(shading)},
-                            fragmentName.c_str());
+  const char* define = tint == TintInput::Uniform ? kUniformTintDefine : "";
+  const std::string name =
+      std::string(ShadingName(shading)) + (tint == TintInput::Uniform ? " (uniform tint)" : "");
+  const std::string vertexName = name + " vertex";
+  const std::string fragmentName = name + " fragment";
+  Shader vertex = Compile(GL_VERTEX_SHADER, {header, define, kVertexSource}, vertexName.c_str());
+  Shader fragment =
+      Compile(GL_FRAGMENT_SHADER, {header, define, kFragmentCommon, FragmentBody(shading)},
+              fragmentName.c_str());
   ShadingProgram result;
   result.program = Program(glCreateProgram());
   const GLuint program = result.program.Get();
@@ -191,7 +209,7 @@ ShadingProgram BuildShadingProgram(Shading shading, bool es) {
   glDetachShader(program, vertex.Get());
   glDetachShader(program, fragment.Get());
   if (ok != GL_TRUE) {
-    throw std::runtime_error(std::string("GlRenderer: the ") + ShadingName(shading) +
+    throw std::runtime_error("GlRenderer: the " + name +
                              " program did not link: " + InfoLog(program, true));
   }
   result.viewProjection = glGetUniformLocation(program, "u_viewProjection");
@@ -203,6 +221,7 @@ ShadingProgram BuildShadingProgram(Shading shading, bool es) {
   result.orthographic = glGetUniformLocation(program, "u_orthographic");
   result.texture = glGetUniformLocation(program, "u_texture");
   result.forceOpaque = glGetUniformLocation(program, "u_forceOpaque");
+  result.tint = glGetUniformLocation(program, "u_tint");
   return result;
 }
 

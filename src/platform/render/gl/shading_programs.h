@@ -1,6 +1,9 @@
 #pragma once
 // The shader programs of the three shadings. All share one vertex stage and one set
-// of vertex inputs; the sources stay within GLSL ES 3.00 (see the .cpp).
+// of vertex inputs; the sources stay within GLSL ES 3.00 (see the .cpp). Each shading
+// comes in two forms that differ only in where the tint is read.
+#include <cstdint>
+
 #include "platform/render/draw_list.h"
 #include "platform/render/gl/gl_handles.h"
 
@@ -14,6 +17,14 @@ inline constexpr GLuint kModelLocation = 3;  // four columns: 3, 4, 5, 6
 inline constexpr GLuint kTintLocation = 7;
 inline constexpr GLuint kUvRectLocation = 8;
 
+// Where a program reads the tint. Llvmpipe sets up every value passed on to the
+// fragments per triangle on the drawing thread, so a tint shared by a whole draw is
+// cheaper as a uniform (a board's merged markers drew 10 to 20 % faster).
+enum class TintInput : std::uint8_t {
+  PerInstance,  // each instance's tint input, passed on to the fragments
+  Uniform,      // u_tint, one for the whole draw
+};
+
 struct ShadingProgram {
   Program program;
   GLint viewProjection = -1;
@@ -25,10 +36,11 @@ struct ShadingProgram {
   GLint orthographic = -1;  // 1: every view ray runs along viewForward
   GLint texture = -1;
   GLint forceOpaque = -1;  // 1: alpha written as 1
+  GLint tint = -1;         // TintInput::Uniform only
 };
 
 // Compiles and links the program of one shading, as "#version 330 core" on desktop GL
 // or "#version 300 es" on GLES. Throws std::runtime_error with the compiler's log.
-ShadingProgram BuildShadingProgram(Shading shading, bool es);
+ShadingProgram BuildShadingProgram(Shading shading, TintInput tint, bool es);
 
 }  // namespace gp::gl
