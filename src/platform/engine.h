@@ -313,7 +313,8 @@ class Engine {
   std::unique_ptr<SettingsStore> settings_;
   std::vector<std::string> openedAddresses_;
   std::int64_t frameCount_ = 0;
-  bool stepping_ = false;  // inside Step: what runs now belongs to frame frameCount_
+  bool stepping_ = false;     // inside Step: what runs now belongs to frame frameCount_
+  bool tearingDown_ = false;  // the destructor runs: services hear no removals
   double time_ = 0;
   double deltaTime_ = 0;
   double lastFrameClock_ = 0;

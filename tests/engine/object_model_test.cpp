@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/test_components.h"
+#include "platform/physics.h"
+#include "platform/render.h"
 #include "support/engine_fixture.h"
 
 namespace gp::testing {
@@ -24,6 +26,27 @@ TEST_F(ObjectModelTest, HooksRunInEngineOrder) {
   Destroy(object);
   EXPECT_EQ(journal,
             (std::vector<std::string>{"r.OnDisable", "r.OnEnable", "r.OnDisable", "r.OnDestroy"}));
+}
+
+// The engine's end tells no service of each component leaving, but every component that
+// woke still gets its last hooks, beside colliders and renderers that the services hold.
+TEST_F(ObjectModelTest, TheEngineGoingRunsTheLastHooksOfEveryComponent) {
+  auto& parent = engine().CreateGameObject("A");
+  auto& a = parent.AddComponent<Recorder>();
+  a.label = "a";
+  a.journal = &journal;
+  parent.AddComponent<BoxCollider>();
+  parent.AddComponent<MeshRenderer>().mesh = BuiltinMesh("Cube");
+  auto& child = parent.CreateChild("B");
+  auto& b = child.AddComponent<Recorder>();
+  b.label = "b";
+  b.journal = &journal;
+  child.AddComponent<SpriteRenderer>();
+  engine().Step();
+  child.SetActive(false);
+  journal.clear();
+  RestartEngine();
+  EXPECT_EQ(journal, (std::vector<std::string>{"a.OnDisable", "a.OnDestroy", "b.OnDestroy"}));
 }
 
 TEST_F(ObjectModelTest, InactiveCopyAwakesOnlyWhenActivated) {

@@ -98,6 +98,10 @@ Engine::~Engine() {
   }
   async_.clear();
   calls_.clear();
+  // Everything goes and the services go right after it: the components' hooks still run,
+  // but no service is told of each component leaving (work nobody would see, a fifth of
+  // the board tool's run at 128 x 128).
+  tearingDown_ = true;
   auto roots = roots_;
   for (auto& root : roots)
     DestroyTree(*root);
@@ -314,7 +318,7 @@ void Engine::NotifyEnabled(Component& component) {
 void Engine::NotifyDisabled(Component& component) {
   if (!component.enableNotified_) return;
   component.enableNotified_ = false;
-  for (std::size_t i = 0; i < serviceOrder_.size(); ++i)
+  for (std::size_t i = 0; i < serviceOrder_.size() && !tearingDown_; ++i)
     serviceOrder_[i]->OnComponentDisabled(component);
   if (!editMode()) RunContained(component, "OnDisable", [&] { component.OnDisable(); });
 }

@@ -77,7 +77,7 @@ void Engine::UnregisterComponent(Component& component) {
       slot < updatables_.size() && updatables_[slot].first == &component)
     updatables_[slot].first = nullptr;
   component.updateSlot_ = Component::kNoUpdateSlot;
-  for (std::size_t i = 0; i < serviceOrder_.size(); ++i)
+  for (std::size_t i = 0; i < serviceOrder_.size() && !tearingDown_; ++i)
     serviceOrder_[i]->OnComponentRemoved(component);
 }
 
