@@ -3,9 +3,15 @@
 // order, and a prepared board reads back into the very same file.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <random>
+
 #include "engine/test_components.h"
 #include "platform/engine.h"
 #include "platform/files.h"
+#include "platform/io/json_text_writer.h"
 #include "support/engine_fixture.h"
 
 namespace gp::testing {
@@ -34,6 +40,42 @@ TEST_F(ObjectFileStreamTest, CommittedBoardsReadBackIntoTheSameBytes) {
     ++boards;
   }
   EXPECT_GE(boards, 12u);
+}
+
+// A float is written as dumping its document number writes it, also when its text comes
+// from what was kept of an earlier one, or when a later float takes the place it was kept in.
+TEST(JsonTextTest, FloatsAreWrittenAsTheirDocumentNumbersAre) {
+  std::vector<float> values = {0.0f,
+                               -0.0f,
+                               0.5f,
+                               0.1f,
+                               -7.5f,
+                               0.7071068f,
+                               35.555557f,
+                               1e-5f,
+                               1e-4f,
+                               1.5e15f,
+                               1e16f,
+                               123456789.0f,
+                               33554430.0f,
+                               std::numeric_limits<float>::min(),
+                               std::numeric_limits<float>::denorm_min(),
+                               std::numeric_limits<float>::max(),
+                               -std::numeric_limits<float>::max()};
+  std::mt19937 random(14);
+  while (values.size() < 200000) {
+    const float f = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
+    if (std::isfinite(f)) values.push_back(f);
+  }
+  json_io::JsonText text;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const float f : values) {
+      text.Truncate(0);
+      text.Float(f, "f");
+      ASSERT_EQ(text.text(), json_io::FloatValue(f).dump()) << std::bit_cast<std::uint32_t>(f);
+    }
+  }
+  EXPECT_THROW(text.Float(std::numeric_limits<float>::infinity(), "f"), std::domain_error);
 }
 
 // The members of an object entry read the same in any order, also with its children

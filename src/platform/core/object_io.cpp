@@ -46,6 +46,9 @@ class Saver final : public json_io::TextCodec {
     ids_ = std::make_unique<ObjectMap<int>>(count);
     for (GameObject* root : roots)
       AssignIds(*root);
+    // A board takes about a hundred characters per object and component: room for more
+    // than that costs nothing until it is written, and growing the text copies it again.
+    objects_.Reserve(count * 160);
     objects_.Raw('[');
     for (std::size_t i = 0; i < roots.size(); ++i) {
       if (i) objects_.Raw(',');
@@ -149,14 +152,14 @@ class Saver final : public json_io::TextCodec {
   }
 
   const Json* DefaultsOf(const Component& component) {
-    const std::string type(component.TypeName());
+    const std::string_view type = component.TypeName();
     if (auto it = defaults_.find(type); it != defaults_.end()) return &it->second;
     auto fresh = ComponentRegistry::Create(type);
     if (!fresh) return nullptr;
     Json fields = Json::object();
     json_io::JsonWriter writer(fields, &codec_);
     fresh->Fields(writer);
-    return &defaults_.emplace(type, std::move(fields)).first->second;
+    return &defaults_.emplace(std::string(type), std::move(fields)).first->second;
   }
 
   void Floats(const char* key, std::initializer_list<float> values) {
@@ -242,7 +245,14 @@ class Saver final : public json_io::TextCodec {
   std::unordered_map<const Asset*, int> assetIds_;
   std::vector<std::shared_ptr<Asset>> keepAlive_;
   Json assets_ = Json::array();
-  std::unordered_map<std::string, Json> defaults_;
+  // By type name, found by a view of the name.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const {
+      return std::hash<std::string_view>{}(name);
+    }
+  };
+  std::unordered_map<std::string, Json, NameHash, std::equal_to<>> defaults_;
   json_io::JsonText objects_;
 };
 

@@ -1,6 +1,10 @@
 #include "platform/io/json_text_writer.h"
 
+#include <array>
+#include <bit>
 #include <charconv>
+#include <cmath>
+#include <cstring>
 
 namespace gp::json_io {
 
@@ -12,7 +16,42 @@ struct JsonText::Dumper {
   nlohmann::detail::serializer<Json> serializer;
 };
 
-JsonText::JsonText() : dumper_(std::make_unique<Dumper>(text_)) {}
+// The texts of the floats written last, by their bits: a board writes the same few
+// hundred positions, sizes and colours many thousand times, and finding the text of a float
+// takes two conversions (its shortest decimal, read back as a double, then that double's
+// shortest decimal as the library writes it).
+struct JsonText::FloatCache {
+  struct Slot {
+    std::uint32_t bits = 0x7fc00000u;  // a NaN: never stored, so no slot starts out matching
+    FloatText text;
+  };
+  static constexpr int kSlotBits = 11;
+  std::array<Slot, std::size_t{1} << kSlotBits> slots;
+
+  const FloatText& Of(float value) {
+    const auto bits = std::bit_cast<std::uint32_t>(value);
+    Slot& slot = slots[(bits * 2654435761u) >> (32 - kSlotBits)];
+    if (slot.bits != bits) {
+      slot.bits = bits;
+      Convert(value, slot.text);
+    }
+    return slot.text;
+  }
+
+  // What the serializer writes for the document number FloatValue makes of value.
+  static void Convert(float value, FloatText& out) {
+    char shortest[32];
+    const auto printed = std::to_chars(shortest, shortest + sizeof shortest, value);
+    std::from_chars(shortest, printed.ptr, out.value);
+    char text[64];
+    const char* end = nlohmann::detail::to_chars(text, text + sizeof text, out.value);
+    out.size = static_cast<std::uint8_t>(end - text);
+    std::memcpy(out.text, text, out.size);
+  }
+};
+
+JsonText::JsonText()
+    : dumper_(std::make_unique<Dumper>(text_)), floats_(std::make_unique<FloatCache>()) {}
 JsonText::~JsonText() = default;
 
 void JsonText::Quoted(std::string_view text) {
@@ -38,7 +77,12 @@ void JsonText::Integer(long long value) {
 }
 
 void JsonText::Float(float value, std::string_view field) {
-  Value(FloatValue(value, field));
+  Raw(FloatOf(value, field).view());
+}
+
+const FloatText& JsonText::FloatOf(float value, std::string_view field) {
+  if (!std::isfinite(value)) (void)FloatValue(value, field);  // throws, naming the field
+  return floats_->Of(value);
 }
 
 void JsonText::Value(const Json& value) {
@@ -97,10 +141,10 @@ void JsonTextWriter::Int64(std::string_view n, std::int64_t& v) {
 }
 
 void JsonTextWriter::Float(std::string_view n, float& v) {
-  const Json value = FloatValue(v, n);
-  if (const Json* d = DefaultOf(n); d && *d == value) return;
+  const FloatText& value = out_.FloatOf(v, n);
+  if (const Json* d = DefaultOf(n); d && *d == Json(value.value)) return;
   Begin(n);
-  out_.Value(value);
+  out_.Raw(value.view());
 }
 
 void JsonTextWriter::Double(std::string_view n, double& v) {
@@ -128,20 +172,20 @@ void JsonTextWriter::String(std::string_view n, std::string& v) {
 }
 
 void JsonTextWriter::Floats(std::string_view n, const float* values, std::size_t count) {
-  Json numbers[4];
+  FloatText numbers[4];  // copies: a later float may take the cache slot of an earlier one
   for (std::size_t i = 0; i < count; ++i)
-    numbers[i] = FloatValue(values[i], n);
+    numbers[i] = out_.FloatOf(values[i], n);
   if (const Json* d = DefaultOf(n); d && d->is_array() && d->size() == count) {
     bool same = true;
     for (std::size_t i = 0; i < count && same; ++i)
-      same = (*d)[i] == numbers[i];
+      same = (*d)[i] == Json(numbers[i].value);
     if (same) return;
   }
   Begin(n);
   out_.Raw('[');
   for (std::size_t i = 0; i < count; ++i) {
     if (i) out_.Raw(',');
-    out_.Value(numbers[i]);
+    out_.Raw(numbers[i].view());
   }
   out_.Raw(']');
 }

@@ -4,6 +4,7 @@
 // order, same numbers, same escapes, fields equal to the defaults left out), for a
 // fraction of the time and memory. Only .cpp files of the engine include this header.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,7 +14,16 @@
 
 namespace gp::json_io {
 
-// A growing JSON text whose scalars are formatted by the JSON library's own serializer.
+// A float as FloatValue stores it: the number of the document and its text.
+struct FloatText {
+  double value = 0;
+  std::uint8_t size = 0;
+  char text[27] = {};
+  std::string_view view() const { return {text, size}; }
+};
+
+// A growing JSON text whose scalars are formatted as the JSON library's own serializer
+// formats them.
 class JsonText {
  public:
   JsonText();
@@ -23,6 +33,7 @@ class JsonText {
 
   std::string& text() { return text_; }
   std::size_t size() const { return text_.size(); }
+  void Reserve(std::size_t size) { text_.reserve(size); }
   // Drops everything written after `size` characters.
   void Truncate(std::size_t size) { text_.resize(size); }
 
@@ -33,13 +44,17 @@ class JsonText {
   void Integer(long long value);
   // A float as FloatValue stores it; throws std::domain_error for one that is not finite.
   void Float(float value, std::string_view field);
+  // The same, not written; throws likewise.
+  const FloatText& FloatOf(float value, std::string_view field);
   // Any value of a document.
   void Value(const Json& value);
 
  private:
   struct Dumper;
+  struct FloatCache;
   std::string text_;
   std::unique_ptr<Dumper> dumper_;
+  std::unique_ptr<FloatCache> floats_;
 };
 
 // How references and assets are written as text. A codec that also offers the document
