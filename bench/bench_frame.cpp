@@ -3,9 +3,13 @@
 // boards: the update part of a frame (an engine step that draws nothing), building
 // the draw lists alone, drawing (draw lists and GL, waiting for the GL to finish),
 // the renderer alone on lists made once, whole frames, and the same board drawn by a
-// minimal reference renderer of merged static meshes (bench/reference_renderer.h).
+// minimal reference renderer of merged static meshes (bench/reference_renderer.h), and
+// whole frames in which one gem is placed.
 // bench/compare_frame.sh runs the whole frame and the reference side by side.
 #include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
 
 #include "frame_board.h"
 #include "platform/render/gl/egl_headless_context.h"
@@ -96,6 +100,62 @@ void BM_WholeFrame(benchmark::State& state) {
   Counters(state, *scene.render);
 }
 
+// The blocks of the board in an order that spreads placements over it (a stride
+// prime to the block count), as a player's strokes would.
+std::vector<GameObject*> BlocksSpread(const BoardScene& scene) {
+  std::vector<GameObject*> blocks;
+  Transform* all = scene.engine->Find("Board")->transform().Find("Blocks");
+  const int count = all->childCount();
+  for (int i = 0; i < count; ++i)
+    blocks.push_back(&all->GetChild(static_cast<int>((static_cast<std::int64_t>(i) * 7919) % count))
+                          .gameObject());
+  return blocks;
+}
+
+// A placement as the game makes one: the marker and the number go, the gem shows in a
+// material of its own in the group's colour.
+void Place(GameObject& block, bool placed, const std::shared_ptr<Material>& gemMaterial) {
+  Transform& holder = block.transform().Find("BlockMarker")->GetChild(0);
+  holder.Find("Marker")->gameObject().SetActive(!placed);
+  holder.Find("Number")->gameObject().SetActive(!placed);
+  GameObject& gem = block.transform().Find("Gem")->gameObject();
+  if (placed) {
+    auto* renderer = gem.transform().GetChild(0).gameObject().GetComponent<MeshRenderer>();
+    renderer->SetMaterial(gemMaterial);
+    renderer->material().color = Color{0.9f, 0.2f, 0.2f, 1};
+  }
+  gem.SetActive(placed);
+}
+
+// A whole frame (as BM_WholeFrame) in which one gem is placed, on a block elsewhere on
+// the board each frame.
+void BM_PlacementFrame(benchmark::State& state) {
+  BoardScene scene(state.range(0) != 0, static_cast<int>(state.range(1)));
+  DisplaySettings settings;
+  settings.drawEveryFrame = true;
+  RenderService::Configure(*scene.engine, settings);
+  scene.engine->Step();
+  scene.render->FinishDrawing();
+  const std::vector<GameObject*> blocks = BlocksSpread(scene);
+  auto gemMaterial = bench::MakeMaterial(ShadingModel::Gem, Color::White());
+  std::size_t next = 0;
+  for (auto _ : state) {
+    if (next == blocks.size()) {  // every block has its gem: the board starts again
+      state.PauseTiming();
+      for (GameObject* block : blocks)
+        Place(*block, false, gemMaterial);
+      scene.engine->Step();
+      scene.render->FinishDrawing();
+      next = 0;
+      state.ResumeTiming();
+    }
+    Place(*blocks[next++], true, gemMaterial);
+    scene.engine->Step();
+    scene.render->FinishDrawing();
+  }
+  Counters(state, *scene.render);
+}
+
 // The renderer alone: the board's draw lists, collected and merged once, drawn again
 // and again (no scene walk, no merging).
 void BM_RendererDraw(benchmark::State& state) {
@@ -156,6 +216,7 @@ BENCHMARK(BM_FrameDrawList)->Apply(Boards);
 BENCHMARK(BM_FrameDraw)->Apply(Boards)->MinTime(3.0);
 BENCHMARK(BM_FrameDrawUnmerged)->Apply(Boards)->MinTime(3.0);
 BENCHMARK(BM_WholeFrame)->Apply(Boards)->MinTime(3.0);
+BENCHMARK(BM_PlacementFrame)->Apply(Boards)->MinTime(3.0);
 BENCHMARK(BM_RendererDraw)->Apply(Boards)->MinTime(3.0);
 BENCHMARK(BM_ReferenceFrame)->Apply(Boards)->MinTime(3.0);
 
