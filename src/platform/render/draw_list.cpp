@@ -1,5 +1,6 @@
 #include "platform/render/draw_list.h"
 
+#include <algorithm>
 #include <atomic>
 #include <stdexcept>
 #include <string>
@@ -20,7 +21,7 @@ Mesh::Mesh(std::vector<Vec3> positions, std::vector<Vec3> normals, std::vector<V
            std::vector<std::uint32_t> indices)
     : id_(NextId()) {
   Set(std::move(positions), std::move(normals), std::move(uvs), std::move(indices));
-  version_ = 1;
+  version_ = rewritesFrom_ = 1;
 }
 
 Mesh::Mesh(const Mesh& other)
@@ -41,6 +42,8 @@ Mesh& Mesh::operator=(const Mesh& other) {
   boundsMin_ = other.boundsMin_;
   boundsMax_ = other.boundsMax_;
   ++version_;
+  rewrites_.clear();
+  rewritesFrom_ = version_;
   return *this;
 }
 
@@ -52,7 +55,9 @@ Mesh::Mesh(Mesh&& other) noexcept
       boundsMin_(other.boundsMin_),
       boundsMax_(other.boundsMax_),
       id_(other.id_),
-      version_(other.version_) {
+      version_(other.version_),
+      rewrites_(std::move(other.rewrites_)),
+      rewritesFrom_(other.rewritesFrom_) {
   other = Mesh();
 }
 
@@ -66,6 +71,10 @@ Mesh& Mesh::operator=(Mesh&& other) noexcept {
   boundsMax_ = other.boundsMax_;
   id_ = other.id_;
   version_ = other.version_;
+  rewrites_ = std::move(other.rewrites_);
+  rewritesFrom_ = other.rewritesFrom_;
+  other.rewrites_.clear();
+  other.rewritesFrom_ = 1;
   other.positions_.clear();
   other.normals_.clear();
   other.uvs_.clear();
@@ -99,6 +108,73 @@ void Mesh::Set(std::vector<Vec3> positions, std::vector<Vec3> normals, std::vect
   indices_ = std::move(indices);
   ComputeBounds();
   ++version_;
+  rewrites_.clear();
+  rewritesFrom_ = version_;
+}
+
+namespace {
+
+// Rewrites remembered before a GPU copy that old is simply uploaded whole.
+constexpr std::size_t kMaxRewrites = 4096;
+
+}  // namespace
+
+void Mesh::NoteRewrite(bool indices, std::uint32_t first, std::size_t count) {
+  ++version_;
+  if (rewrites_.size() == kMaxRewrites) {
+    rewrites_.clear();
+    rewritesFrom_ = version_;
+    return;
+  }
+  rewrites_.push_back({version_, indices, first, static_cast<std::uint32_t>(count)});
+}
+
+void Mesh::RewriteVertices(std::uint32_t first, std::span<const Vec3> positions,
+                           std::span<const Vec3> normals, std::span<const Vec2> uvs) {
+  if (normals.size() != positions.size() || uvs.size() != positions.size()) {
+    throw std::invalid_argument("Mesh: a rewrite of " + std::to_string(positions.size()) +
+                                " positions but " + std::to_string(normals.size()) +
+                                " normals and " + std::to_string(uvs.size()) + " uvs");
+  }
+  if (first > positions_.size() || positions.size() > positions_.size() - first) {
+    throw std::invalid_argument("Mesh: a rewrite of vertices " + std::to_string(first) + " + " +
+                                std::to_string(positions.size()) + " past the end (" +
+                                std::to_string(positions_.size()) + " positions)");
+  }
+  if (positions.empty()) return;
+  std::copy(positions.begin(), positions.end(), positions_.begin() + first);
+  std::copy(normals.begin(), normals.end(), normals_.begin() + first);
+  std::copy(uvs.begin(), uvs.end(), uvs_.begin() + first);
+  for (const Vec3& p : positions) {
+    boundsMin_ = glm::min(boundsMin_, p);
+    boundsMax_ = glm::max(boundsMax_, p);
+  }
+  NoteRewrite(false, first, positions.size());
+}
+
+void Mesh::RewriteIndices(std::uint32_t first, std::span<const std::uint32_t> indices) {
+  if (first > indices_.size() || indices.size() > indices_.size() - first) {
+    throw std::invalid_argument("Mesh: a rewrite of indices " + std::to_string(first) + " + " +
+                                std::to_string(indices.size()) + " past the end (" +
+                                std::to_string(indices_.size()) + " indices)");
+  }
+  for (std::uint32_t index : indices) {
+    if (index >= positions_.size()) {
+      throw std::invalid_argument("Mesh: index " + std::to_string(index) + " out of range (" +
+                                  std::to_string(positions_.size()) + " positions)");
+    }
+  }
+  if (indices.empty()) return;
+  std::copy(indices.begin(), indices.end(), indices_.begin() + first);
+  NoteRewrite(true, first, indices.size());
+}
+
+std::optional<std::span<const Mesh::Rewrite>> Mesh::RewritesSince(std::uint64_t version) const {
+  if (version < rewritesFrom_ || version > version_) return std::nullopt;
+  const auto after =
+      std::upper_bound(rewrites_.begin(), rewrites_.end(), version,
+                       [](std::uint64_t v, const Rewrite& rewrite) { return v < rewrite.version; });
+  return std::span<const Rewrite>(after, rewrites_.end());
 }
 
 void Mesh::ComputeBounds() {

@@ -8,6 +8,8 @@
 // its right and +Y up. Front faces of every mesh wind clockwise as seen from the
 // front, i.e. cross(b - a, c - a) points out of the surface.
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -52,8 +54,28 @@ class Mesh {
   Vec3 BoundsMax() const { return boundsMax_; }
 
   std::uint64_t Id() const { return id_; }
-  // Starts at 1; goes up by one on every Set().
+  // Starts at 1; goes up by one on every Set() and every rewrite.
   std::uint64_t Version() const { return version_; }
+
+  // A run of vertices or of indices rewritten in place, and the version that made it.
+  struct Rewrite {
+    std::uint64_t version = 0;
+    bool indices = false;
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
+  };
+  // Rewrite the vertices (as many positions, normals and uvs) or the indices from
+  // `first` on in place, so a merged mesh can change one member without being made
+  // again; the counts stay. A run past the end, or an index that names no position,
+  // throws std::invalid_argument and leaves the mesh as it was. The version goes up by
+  // one and the bounds grow to hold the new positions.
+  void RewriteVertices(std::uint32_t first, std::span<const Vec3> positions,
+                       std::span<const Vec3> normals, std::span<const Vec2> uvs);
+  void RewriteIndices(std::uint32_t first, std::span<const std::uint32_t> indices);
+  // The runs rewritten after `version`, oldest first, when every change since then was
+  // such a rewrite (a GPU copy of that version may take just these runs); nullopt when
+  // the mesh was Set since, or rewritten too often since to remember.
+  std::optional<std::span<const Rewrite>> RewritesSince(std::uint64_t version) const;
 
   // A cube of side 1 centred on the origin, 4 vertices per face so each face has its
   // own normal; each face's texture coordinates span 0..1.
@@ -75,6 +97,7 @@ class Mesh {
  private:
   static std::uint64_t NextId();
   void ComputeBounds();
+  void NoteRewrite(bool indices, std::uint32_t first, std::size_t count);
 
   std::vector<Vec3> positions_;
   std::vector<Vec3> normals_;
@@ -84,6 +107,8 @@ class Mesh {
   Vec3 boundsMax_{0, 0, 0};
   std::uint64_t id_;
   std::uint64_t version_ = 1;
+  std::vector<Rewrite> rewrites_;   // since rewritesFrom_, oldest first
+  std::uint64_t rewritesFrom_ = 1;  // rewrites_ holds every change after this version
 };
 
 // A view of RGBA8 pixels to draw with: 4 bytes per pixel, no padding, rows BOTTOM

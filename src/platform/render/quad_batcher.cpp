@@ -13,52 +13,88 @@ bool Mergeable(const DrawItem& item) {
          std::isfinite(item.tint.a);
 }
 
+MergedRuns::Size SizeOf(const DrawItem& item) {
+  return {static_cast<std::uint32_t>(item.mesh->Positions().size()),
+          static_cast<std::uint32_t>(item.mesh->Indices().size())};
+}
+
 }  // namespace
 
 void QuadBatcher::Merge(const Mat4& view, std::vector<DrawItem>& items) {
-  mergedGroups_ = mergedItems_ = rebuiltGroups_ = 0;
-  mergeable_.clear();
-  revisions_.clear();
-  bool known = true;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (!Mergeable(items[i])) continue;
-    mergeable_.push_back(static_cast<std::uint32_t>(i));
-    revisions_.push_back(items[i].revision);
-    known = known && items[i].revision != 0;
+  gathered_.clear();
+  for (const DrawItem& item : items)
+    gathered_.push_back(item.revision);
+  items = Merge(view, items, gathered_);
+}
+
+const std::vector<DrawItem>& QuadBatcher::Merge(const Mat4& view, std::span<const DrawItem> items,
+                                                std::span<const std::uint64_t> revisions,
+                                                std::span<const DrawItem> tail,
+                                                std::uint64_t tailRevision) {
+  rebuiltGroups_ = rewrittenGroups_ = 0;
+  // Seen the same way as last time, with only items that are not merged (and do not
+  // become so) changed: the merged groups hold and those items are put in their places.
+  if (steady_ && view == view_ && items.size() == lastRevisions_.size() &&
+      revisions.size() == items.size()) {
+    changed_.clear();
+    bool holds = true;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      if (revisions[i] == lastRevisions_[i] && revisions[i] != 0) continue;
+      if (merged_[i] || Mergeable(items[i])) {
+        holds = false;
+        break;
+      }
+      changed_.push_back(i);
+    }
+    if (holds) {
+      for (std::size_t i : changed_) {
+        result_[resultIndex_[i]] = items[i];
+        lastRevisions_[i] = revisions[i];
+      }
+      if (!changed_.empty()) ++resultRevision_;
+      if (tailRevision == 0 || tailRevision != tailRevision_) PutTail(tail, tailRevision);
+      return result_;
+    }
   }
-  // The same items seen the same way as last time: last time's result holds.
-  if (known && steady_ && view == view_ && items.size() == itemCount_ &&
-      mergeable_ == lastMergeable_ && revisions_ == lastRevisions_) {
-    mergedGroups_ = lastMergedGroups_;
-    mergedItems_ = lastMergedItems_;
-    Replace(items);
-    return;
-  }
+  mergedGroups_ = mergedItems_ = 0;
   MergeAfresh(view, items);
-  steady_ = known;
   view_ = view;
-  itemCount_ = items.size();
-  lastMergeable_.swap(mergeable_);
-  lastRevisions_.swap(revisions_);
-  lastMergedGroups_ = mergedGroups_;
-  lastMergedItems_ = mergedItems_;
-  Replace(items);
-}
-
-void QuadBatcher::Replace(std::vector<DrawItem>& items) {
-  if (mergedGroups_ == 0) return;
-  kept_.clear();
+  lastRevisions_.assign(revisions.begin(), revisions.end());
+  lastRevisions_.resize(items.size(), 0);
+  steady_ = true;
   for (std::size_t i = 0; i < items.size(); ++i) {
-    if (!merged_[i]) kept_.push_back(items[i]);
+    if (merged_[i] && lastRevisions_[i] == 0) steady_ = false;  // cannot tell it again
   }
-  kept_.insert(kept_.end(), built_.begin(), built_.end());
-  items.swap(kept_);
+  Replace(items);
+  PutTail(tail, tailRevision);
+  return result_;
 }
 
-void QuadBatcher::MergeAfresh(const Mat4& view, const std::vector<DrawItem>& items) {
+void QuadBatcher::PutTail(std::span<const DrawItem> tail, std::uint64_t tailRevision) {
+  result_.resize(tailStart_);
+  result_.insert(result_.end(), tail.begin(), tail.end());
+  tailRevision_ = tailRevision;
+  ++resultRevision_;
+}
+
+void QuadBatcher::Replace(std::span<const DrawItem> items) {
+  result_.clear();
+  resultIndex_.assign(items.size(), 0);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (merged_[i]) continue;
+    resultIndex_[i] = static_cast<std::uint32_t>(result_.size());
+    result_.push_back(items[i]);
+  }
+  result_.insert(result_.end(), built_.begin(), built_.end());
+  tailStart_ = result_.size();
+  ++resultRevision_;
+}
+
+void QuadBatcher::MergeAfresh(const Mat4& view, std::span<const DrawItem> items) {
   candidates_.clear();
-  for (std::uint32_t i : mergeable_) {
+  for (std::uint32_t i = 0; i < items.size(); ++i) {
     const DrawItem& item = items[i];
+    if (!Mergeable(item)) continue;
     const bool textured = !item.texture.Empty();
     candidates_.push_back(
         {Key(item.sortOrder, textured ? item.texture.id : 0, textured ? item.texture.version : 0,
@@ -102,8 +138,22 @@ void QuadBatcher::MergeAfresh(const Mat4& view, const std::vector<DrawItem>& ite
   }
 }
 
+void QuadBatcher::AddMember(const DrawItem& item, const Vec3& anchor, std::uint32_t base) {
+  const Mesh& mesh = *item.mesh;
+  const Mat4& m = item.model;
+  // Positions relative to the anchor keep their precision far from the origin.
+  const Vec3 offset = Vec3(m[3]) - anchor;
+  for (const Vec3& p : mesh.Positions())
+    positions_.push_back(Vec3(m[0]) * p.x + Vec3(m[1]) * p.y + Vec3(m[2]) * p.z + offset);
+  // Unlit shading does not look at normals; they are kept as the mesh has them.
+  normals_.insert(normals_.end(), mesh.Normals().begin(), mesh.Normals().end());
+  uvs_.insert(uvs_.end(), mesh.Uvs().begin(), mesh.Uvs().end());
+  for (std::uint32_t index : mesh.Indices())
+    indices_.push_back(base + index);
+}
+
 void QuadBatcher::Build(Group& group, const Candidate* first, const Candidate* last,
-                        const std::vector<DrawItem>& items, DrawItem& out) {
+                        std::span<const DrawItem> items, DrawItem& out) {
   const DrawItem& farthest = items[first->index];
   const Vec3 anchor(farthest.model[3]);
   out = farthest;
@@ -111,44 +161,60 @@ void QuadBatcher::Build(Group& group, const Candidate* first, const Candidate* l
   out.model = Mat4(1.0f);
   out.model[3] = Vec4(anchor, 1);
   out.revision = 0;
-  // The same members as when the mesh was built: it holds.
+  memberRevisions_.clear();
   bool known = true;
-  bool same = group.revisions.size() == static_cast<std::size_t>(last - first);
   for (const Candidate* c = first; c != last; ++c) {
     const std::uint64_t revision = items[c->index].revision;
     known = known && revision != 0;
-    same = same && group.revisions[static_cast<std::size_t>(c - first)] == revision;
+    memberRevisions_.push_back(revision);
   }
-  if (known && same) return;
-  group.revisions.clear();
-  if (known) {
-    for (const Candidate* c = first; c != last; ++c)
-      group.revisions.push_back(items[c->index].revision);
-  }
+  // Vertices made from the same anchor are the same as those of a mesh made again.
+  if (known && group.known && group.anchor == anchor && Rewrite(group, first, items)) return;
+
+  group.runs.Clear();
   positions_.clear();
   normals_.clear();
   uvs_.clear();
   indices_.clear();
   for (const Candidate* c = first; c != last; ++c) {
     const DrawItem& item = items[c->index];
-    const Mesh& mesh = *item.mesh;
-    const auto base = static_cast<std::uint32_t>(positions_.size());
-    const Mat4& m = item.model;
-    // Positions relative to the anchor keep their precision far from the origin.
-    const Vec3 offset = Vec3(m[3]) - anchor;
-    for (const Vec3& p : mesh.Positions())
-      positions_.push_back(Vec3(m[0]) * p.x + Vec3(m[1]) * p.y + Vec3(m[2]) * p.z + offset);
-    // Unlit shading does not look at normals; they are kept as the mesh has them.
-    normals_.insert(normals_.end(), mesh.Normals().begin(), mesh.Normals().end());
-    uvs_.insert(uvs_.end(), mesh.Uvs().begin(), mesh.Uvs().end());
-    for (std::uint32_t index : mesh.Indices())
-      indices_.push_back(base + index);
+    AddMember(item, anchor, static_cast<std::uint32_t>(positions_.size()));
+    group.runs.Append(item.revision, SizeOf(item));
   }
+  group.known = known;
+  group.anchor = anchor;
   Mesh& mesh = *group.mesh;
   if (mesh.Positions() != positions_ || mesh.Uvs() != uvs_ || mesh.Indices() != indices_) {
     mesh.Set(positions_, normals_, uvs_, indices_);
     ++rebuiltGroups_;
   }
+}
+
+bool QuadBatcher::Rewrite(Group& group, const Candidate* first, std::span<const DrawItem> items) {
+  const auto sizeOf = [&](std::size_t member) { return SizeOf(items[first[member].index]); };
+  if (!group.runs.Plan(memberRevisions_, sizeOf, steps_)) return false;
+  if (steps_.empty()) return true;
+  const std::size_t collapsed = group.runs.CollapsedAfter(steps_);
+  if (MergedRuns::WantsCompaction(collapsed, group.runs.Runs().size())) return false;
+  Mesh& mesh = *group.mesh;
+  for (const MergedRuns::Step& step : steps_) {
+    const MergedRuns::Run& run = group.runs.Runs()[step.run];
+    positions_.clear();
+    normals_.clear();
+    uvs_.clear();
+    indices_.clear();
+    if (step.write) {
+      AddMember(items[first[step.member].index], group.anchor, run.firstVertex);
+      mesh.RewriteVertices(run.firstVertex, positions_, normals_, uvs_);
+    } else {
+      // Every index on the run's first vertex: its triangles cover nothing.
+      indices_.assign(run.indexCount, run.firstVertex);
+    }
+    mesh.RewriteIndices(run.firstIndex, indices_);
+    group.runs.Done(step, memberRevisions_);
+  }
+  ++rewrittenGroups_;
+  return true;
 }
 
 }  // namespace gp

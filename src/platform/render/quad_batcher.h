@@ -8,17 +8,20 @@
 // cull and no lighting that a merged mesh could change), and only groups of at least
 // `minimumGroup` items. A merged group is sorted among the other transparent items as
 // one item, at its farthest member. A group whose members did not change keeps its
-// mesh as it was, so nothing is uploaded again; when every item carries a revision, a
-// group of the same members is not even looked at again, nor is a whole list of the
-// same items seen through the same view.
+// mesh as it was, so nothing is uploaded again; one that lost or gained a few members
+// rewrites just their runs in place (merged_runs.h); when every item carries a
+// revision, a group of the same members is not even looked at again, nor is a whole
+// list of the same revision seen through the same view.
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <tuple>
 #include <vector>
 
 #include "platform/render/draw_list.h"
+#include "platform/render/merged_runs.h"
 
 namespace gp {
 
@@ -28,13 +31,27 @@ class QuadBatcher {
 
   explicit QuadBatcher(std::size_t minimumGroup = 32) : minimumGroup_(minimumGroup) {}
 
-  // Replaces the mergeable items of `items` (seen through `view`) with merged ones;
-  // every other item keeps its order. Merged meshes stay valid until the next call.
+  // `items` (seen through `view`) with the mergeable ones replaced by merged ones after
+  // the rest, which keep their order. The result and its merged meshes stay valid until
+  // the next call.
+  // `revisions` holds each item's revision (as SceneDrawList::itemRevisions does);
+  // items whose revisions are the same as last time's are not looked at again.
+  // `tail` (items that are never merged, e.g. merged labels) ends the result; give a new
+  // `tailRevision` whenever it changes.
+  const std::vector<DrawItem>& Merge(const Mat4& view, std::span<const DrawItem> items,
+                                     std::span<const std::uint64_t> revisions,
+                                     std::span<const DrawItem> tail = {},
+                                     std::uint64_t tailRevision = 0);
+  // The same in place.
   void Merge(const Mat4& view, std::vector<DrawItem>& items);
+  // Changes whenever the result of Merge does.
+  std::uint64_t ResultRevision() const { return resultRevision_; }
   std::size_t MergedGroups() const { return mergedGroups_; }
   std::size_t MergedItems() const { return mergedItems_; }
-  // How many merged meshes were rebuilt (uploaded again) by the last call.
+  // How many merged meshes were made again (uploaded whole) by the last call, and how
+  // many were changed in place (only the changed runs uploaded).
   std::size_t RebuiltGroups() const { return rebuiltGroups_; }
+  std::size_t RewrittenGroups() const { return rewrittenGroups_; }
 
  private:
   using Key = std::tuple<int, std::uint64_t, std::uint64_t, float, float, float, float>;
@@ -45,33 +62,46 @@ class QuadBatcher {
   };
   struct Group {
     std::unique_ptr<Mesh> mesh = std::make_unique<Mesh>();
-    std::vector<std::uint64_t> revisions;  // the members it was built of, when all known
+    MergedRuns runs;     // the members it was built of, when all known by revision
+    bool known = false;  // runs holds them
+    Vec3 anchor{0};      // vertices are relative to it
     bool used = false;
   };
-  void MergeAfresh(const Mat4& view, const std::vector<DrawItem>& items);
-  void Replace(std::vector<DrawItem>& items);
+  void MergeAfresh(const Mat4& view, std::span<const DrawItem> items);
+  void Replace(std::span<const DrawItem> items);
+  void PutTail(std::span<const DrawItem> tail, std::uint64_t tailRevision);
   void Build(Group& group, const Candidate* first, const Candidate* last,
-             const std::vector<DrawItem>& items, DrawItem& out);
+             std::span<const DrawItem> items, DrawItem& out);
+  bool Rewrite(Group& group, const Candidate* first, std::span<const DrawItem> items);
+  // Appends the member's vertices (relative to anchor) and indices (moved on by base).
+  void AddMember(const DrawItem& item, const Vec3& anchor, std::uint32_t base);
 
   std::size_t minimumGroup_;
-  // The mergeable items of this call and of the last one (places and revisions).
-  std::vector<std::uint32_t> mergeable_, lastMergeable_;
-  std::vector<std::uint64_t> revisions_, lastRevisions_;
-  bool steady_ = false;  // the last call's items were all known by their revisions
+  // The last call: its view, each item's revision, whether it was merged, and for the
+  // others their place in the result.
   Mat4 view_{1.0f};
-  std::size_t itemCount_ = 0;
-  std::size_t lastMergedGroups_ = 0, lastMergedItems_ = 0;
+  bool steady_ = false;  // the last result holds for the same revisions
+  std::vector<std::uint64_t> lastRevisions_;
+  std::vector<std::uint32_t> resultIndex_;
+  std::vector<std::size_t> changed_;
+  std::vector<std::uint64_t> gathered_;
   std::vector<Candidate> candidates_;
   std::vector<std::uint8_t> merged_;
-  std::vector<DrawItem> kept_;
   std::vector<DrawItem> built_;
   std::map<Key, Group> groups_;
   std::vector<Vec3> positions_, normals_;
   std::vector<Vec2> uvs_;
   std::vector<std::uint32_t> indices_;
+  std::vector<std::uint64_t> memberRevisions_;
+  std::vector<MergedRuns::Step> steps_;
+  std::vector<DrawItem> result_;
+  std::size_t tailStart_ = 0;  // where the tail begins in result_
+  std::uint64_t tailRevision_ = 0;
+  std::uint64_t resultRevision_ = 0;
   std::size_t mergedGroups_ = 0;
   std::size_t mergedItems_ = 0;
   std::size_t rebuiltGroups_ = 0;
+  std::size_t rewrittenGroups_ = 0;
 };
 
 }  // namespace gp

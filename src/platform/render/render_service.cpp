@@ -47,9 +47,7 @@ const char* KindName(DisplayKind kind) {
 }  // namespace
 
 RenderService::RenderService(Engine& engine)
-    : engine_(engine),
-      collector_(std::make_unique<SceneCollector>()),
-      drawList_(std::make_unique<SceneDrawList>()) {
+    : engine_(engine), collector_(std::make_unique<SceneCollector>()) {
   engine.VisitLiveComponents([this](Component& c) {
     collector_->Add(c);
     seeded_.insert(&c);
@@ -144,6 +142,7 @@ void RenderService::OnComponentDisabled(Component& component) {
 
 void RenderService::ClearCaches() {
   collector_->ClearCaches();
+  drawLists_.clear();
   quadBatchers_.clear();
   labelBatchers_.clear();
   clearRendererCaches_ = true;  // the renderer is reached when drawing
@@ -177,6 +176,7 @@ void RenderService::OnPhase(FramePhase phase) {
 void RenderService::AddUploads(const RenderStats& drawn) {
   stats_.drawCalls += drawn.drawCalls;
   stats_.meshUploads += drawn.meshUploads;
+  stats_.meshBytes += drawn.meshBytes;
   stats_.textureUploads += drawn.textureUploads;
   stats_.instanceUploads += drawn.instanceUploads;
 }
@@ -208,22 +208,36 @@ void RenderService::DrawFrame() {
   }
   for (std::size_t c = 0; c < cameras_.size(); ++c) {
     const Camera& camera = *cameras_[c];
-    collector_->Collect(camera, *drawList_);
+    if (drawLists_.size() <= c) drawLists_.push_back(std::make_unique<SceneDrawList>());
+    SceneDrawList& list = *drawLists_[c];
+    collector_->Collect(camera, list);
     ++stats_.cameras;
-    stats_.items += static_cast<int>(drawList_->items.size());
-    stats_.texts += static_cast<int>(drawList_->textCount);
+    stats_.items += static_cast<int>(list.items.size());
+    stats_.texts += static_cast<int>(list.textCount);
     const CameraView view = camera.View();
-    std::span<const TextItem> texts = drawList_->Texts();
+    std::span<const DrawItem> items = list.items;
+    std::span<const TextItem> texts = list.Texts();
     if (settings_.mergeSmallItems) {
       if (quadBatchers_.size() <= c) {
         quadBatchers_.push_back(std::make_unique<QuadBatcher>());
         labelBatchers_.push_back(std::make_unique<gl::LabelBatcher>());
       }
-      quadBatchers_[c]->Merge(view.view, drawList_->items);
-      if (labelBatchers_[c]->Merge(renderer->Glyphs(), texts, drawList_->items, unmergedTexts_))
-        texts = unmergedTexts_;
+      gl::LabelBatcher& labels = *labelBatchers_[c];
+      const gl::LabelBatcher::Result& merged =
+          labels.Merge(renderer->Glyphs(), texts, list.textRevisions);
+      QuadBatcher& quads = *quadBatchers_[c];
+      if (merged.merged) {
+        texts = merged.rest;
+        items = quads.Merge(view.view, items, list.itemRevisions, merged.items,
+                            labels.ResultRevision());
+      } else {
+        items = quads.Merge(view.view, items, list.itemRevisions);
+      }
+      stats_.mergedRebuilt += static_cast<int>(quads.RebuiltGroups() + labels.RebuiltGroups());
+      stats_.mergedRewritten +=
+          static_cast<int>(quads.RewrittenGroups() + labels.RewrittenGroups());
     }
-    renderer->Draw(view, drawList_->items, texts, width, height);
+    renderer->Draw(view, items, texts, width, height);
     stats_.remadeItems += static_cast<int>(collector_->RemadeItems());
     AddUploads(renderer->LastStats());
   }

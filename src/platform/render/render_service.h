@@ -14,6 +14,7 @@
 // The service comes into being when the first camera, renderer, label or particle
 // burst joins the scene (or when configured). A display that cannot be opened is
 // reported with one error line; drawing is then skipped.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -59,12 +60,17 @@ struct FrameStats {
   int texts = 0;
   int overlayLists = 0;
   int drawCalls = 0;
-  // GPU uploads the frame needed (0 for a frame the kept copies could draw).
+  // GPU uploads the frame needed (0 for a frame the kept copies could draw): meshes
+  // uploaded whole or in part, and the bytes of vertices and indices that took.
   int meshUploads = 0;
+  std::size_t meshBytes = 0;
   int textureUploads = 0;
   int instanceUploads = 0;
   // Items made again from their components (0 for a frame where nothing changed).
   int remadeItems = 0;
+  // Merged meshes (markers, numbers) made again whole, and changed in place.
+  int mergedRebuilt = 0;
+  int mergedRewritten = 0;
 };
 
 class RenderService final : public EngineService {
@@ -129,11 +135,10 @@ class RenderService final : public EngineService {
   bool drawnSincePresent_ = false;
   bool clearRendererCaches_ = false;
   std::unique_ptr<SceneCollector> collector_;
-  std::unique_ptr<SceneDrawList> drawList_;
   // One of each per camera of the frame, by its place in the depth order.
+  std::vector<std::unique_ptr<SceneDrawList>> drawLists_;
   std::vector<std::unique_ptr<QuadBatcher>> quadBatchers_;
   std::vector<std::unique_ptr<gl::LabelBatcher>> labelBatchers_;
-  std::vector<TextItem> unmergedTexts_;
   // What the scene held when the service was made. The component whose arrival made
   // it, and the rest of a copy being made at the time, are announced once more after.
   std::unordered_set<const Component*> seeded_;

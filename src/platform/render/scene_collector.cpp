@@ -1,6 +1,7 @@
 #include "platform/render/scene_collector.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace gp {
@@ -50,7 +51,53 @@ struct SceneCollector::ViewBox {
   }
 };
 
-namespace {}  // namespace
+// Writes the visible items in order into a kept list, only where they differ from
+// what it holds.
+class SceneCollector::Writer {
+ public:
+  explicit Writer(SceneDrawList& list) : list_(list) {
+    if (list.itemRevisions.size() != list.items.size()) {  // not as the collector left it
+      list.items.clear();
+      list.itemRevisions.clear();
+      changed_ = true;
+    }
+  }
+  void Put(const DrawItem& item, std::uint64_t revision) {
+    if (next_ == list_.items.size()) {
+      list_.items.push_back(item);
+      list_.itemRevisions.push_back(revision);
+      changed_ = true;
+    } else if (revision == 0 || list_.itemRevisions[next_] != revision) {
+      list_.items[next_] = item;
+      list_.itemRevisions[next_] = revision;
+      changed_ = true;
+    }
+    ++next_;
+  }
+  // True when the list changed.
+  bool Finish() {
+    if (next_ != list_.items.size()) {
+      list_.items.resize(next_);
+      list_.itemRevisions.resize(next_);
+      changed_ = true;
+    }
+    return changed_;
+  }
+
+ private:
+  SceneDrawList& list_;
+  std::size_t next_ = 0;
+  bool changed_ = false;
+};
+
+namespace {
+
+std::uint64_t NextListRevision() {
+  static std::atomic<std::uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+}  // namespace
 
 SceneCollector::MaterialInputs SceneCollector::InputsOf(const Material* material) {
   MaterialInputs inputs;
@@ -163,6 +210,7 @@ void SceneCollector::ClearCaches() {
   for (LabelSlot& slot : labelWalk_.Slots())
     slot.made = false;
   partQuads_.clear();
+  spriteStates_.clear();
 }
 
 void SceneCollector::ActiveCameras(std::vector<const Camera*>& out) {
@@ -185,13 +233,20 @@ const Light* SceneCollector::ActiveLight() {
 
 void SceneCollector::Collect(const Camera& camera, SceneDrawList& out) {
   Compact();
-  out.Clear();
   remade_ = 0;
+  ++collects_;
   const ViewBox box(camera);
-  CollectMeshes(camera, box, out);
-  CollectSprites(camera, box, out);
-  CollectBursts(camera, box, out);
-  CollectLabels(camera, box, out);
+  Writer items(out);
+  CollectMeshes(camera, box, items);
+  CollectSprites(camera, box, items);
+  CollectBursts(camera, box, items);
+  const bool textsChanged = CollectLabels(camera, box, out);
+  if (items.Finish() || textsChanged || out.revision == 0) out.revision = NextListRevision();
+  // Sprites no longer met are forgotten now and then.
+  if (spriteStates_.size() > 64 && collects_ % 256 == 0) {
+    std::erase_if(spriteStates_,
+                  [this](const auto& entry) { return entry.second.seen + 256 < collects_; });
+  }
 }
 
 void SceneCollector::Make(MeshSlot& slot, MeshInputs inputs) {
@@ -209,7 +264,8 @@ void SceneCollector::Make(MeshSlot& slot, MeshInputs inputs) {
   slot.centre = Vec3(model * Vec4(centre, 1));
   slot.radius = BoundingRadius(model, half);
 
-  DrawItem& item = slot.item;
+  if (!slot.item) slot.item = std::make_unique<DrawItem>();
+  DrawItem& item = *slot.item;
   item.mesh = &mesh;
   item.model = model;
   if (inputs.material.material) {
@@ -223,10 +279,10 @@ void SceneCollector::Make(MeshSlot& slot, MeshInputs inputs) {
   }
   item.transparent = item.tint.a < 1;
   item.sortOrder = inputs.sortingOrder;
-  item.revision = nextRevision_++;
+  item.revision = slot.revision = nextRevision_++;
 }
 
-void SceneCollector::CollectMeshes(const Camera& camera, const ViewBox& box, SceneDrawList& out) {
+void SceneCollector::CollectMeshes(const Camera& camera, const ViewBox& box, Writer& out) {
   for (MeshSlot& slot : meshWalk_.Slots()) {
     if (!slot.component) continue;
     MeshRenderer& renderer = *slot.component;
@@ -243,7 +299,7 @@ void SceneCollector::CollectMeshes(const Camera& camera, const ViewBox& box, Sce
     if (!slot.made || slot.stamp != renderer.transform().ChangeStamp() || !(slot.inputs == inputs))
       Make(slot, inputs);
     if (!slot.drawable || !box.Sees(slot.centre, slot.radius)) continue;
-    out.items.push_back(slot.item);
+    out.Put(*slot.item, slot.revision);
   }
 }
 
@@ -267,13 +323,27 @@ const Mesh* SceneCollector::SpriteQuad(const Sprite& sprite) {
   return part.get();
 }
 
-void SceneCollector::Make(SpriteSlot& slot, SpriteInputs inputs) {
+const SceneCollector::SpriteState& SceneCollector::StateOf(const Sprite& sprite) {
+  SpriteValues values;
+  values.texture = ViewOf(sprite.texture);
+  values.rect = sprite.rect;
+  values.pivot = sprite.pivot;
+  values.pixelsPerUnit = sprite.pixelsPerUnit;
+  SpriteState& state = spriteStates_[&sprite];
+  if (state.serial == 0 || !(state.values == values)) {
+    state.values = values;
+    state.serial = nextSpriteSerial_++;
+  }
+  state.seen = collects_;
+  return state;
+}
+
+void SceneCollector::Make(SpriteSlot& slot, const SpriteValues& values) {
   SpriteRenderer& renderer = *slot.component;
   slot.made = true;
   slot.stamp = renderer.transform().ChangeStamp();
-  slot.inputs = inputs;
   ++remade_;
-  const Sprite* sprite = inputs.sprite;
+  const Sprite* sprite = slot.sprite;
   const Vec2 size = sprite ? sprite->WorldSize() : Vec2(0);
   slot.drawable = sprite != nullptr && size.x > 0 && size.y > 0;
   if (!slot.drawable) return;
@@ -288,22 +358,23 @@ void SceneCollector::Make(SpriteSlot& slot, SpriteInputs inputs) {
   slot.centre = Vec3(model[3]);
   slot.radius = BoundingRadius(model, Vec3(0.5f, 0.5f, 0));
 
-  DrawItem& item = slot.item;
+  if (!slot.item) slot.item = std::make_unique<DrawItem>();
+  DrawItem& item = *slot.item;
   item.mesh = SpriteQuad(*sprite);
   item.model = model;
-  item.tint = inputs.material ? Multiply(inputs.color, inputs.materialColor) : inputs.color;
-  item.texture = inputs.texture;
+  item.tint = slot.material ? Multiply(slot.color, slot.materialColor) : slot.color;
+  item.texture = values.texture;
   item.shading = Shading::Unlit;
   item.transparent = true;
-  item.sortOrder = inputs.sortingOrder;
-  item.revision = nextRevision_++;
+  item.sortOrder = slot.sortingOrder;
+  item.revision = slot.revision = nextRevision_++;
 }
 
-void SceneCollector::CollectSprites(const Camera& camera, const ViewBox& box, SceneDrawList& out) {
+void SceneCollector::CollectSprites(const Camera& camera, const ViewBox& box, Writer& out) {
   // Sprites are shared by many renderers in a row (a board's markers): the values read
   // from one are read once for the run.
   const Sprite* lastSprite = nullptr;
-  SpriteInputs inputs;
+  const SpriteState* state = nullptr;
   for (SpriteSlot& slot : spriteWalk_.Slots()) {
     SpriteRenderer* renderer = slot.component;
     if (!renderer) continue;
@@ -312,31 +383,33 @@ void SceneCollector::CollectSprites(const Camera& camera, const ViewBox& box, Sc
     if (!renderer->enabled() || !object.activeInHierarchy() || renderer->IsDestroyed()) continue;
     if (!camera.SeesLayer(object.layer())) continue;
     const Sprite* sprite = renderer->sprite.get();
-    if (sprite != lastSprite || !sprite) {
+    if (sprite != lastSprite || !state) {
       lastSprite = sprite;
-      inputs = SpriteInputs();
-      if (sprite) {
-        inputs.sprite = sprite;
-        inputs.texture = ViewOf(sprite->texture);
-        inputs.rect = sprite->rect;
-        inputs.pivot = sprite->pivot;
-        inputs.pixelsPerUnit = sprite->pixelsPerUnit;
-      }
+      static const SpriteState kNone;
+      state = sprite ? &StateOf(*sprite) : &kNone;
     }
-    inputs.color = renderer->color;
     const Material* material = renderer->sharedMaterial.get();
-    inputs.material = material;
-    inputs.materialColor = material ? material->color : Color();
-    inputs.sortingOrder = renderer->sortingOrder;
-    if (!slot.made || slot.stamp != object.transform().ChangeStamp() || !(slot.inputs == inputs))
-      Make(slot, inputs);
+    const Color materialColor = material ? material->color : Color();
+    if (!slot.made || slot.stamp != object.transform().ChangeStamp() || slot.sprite != sprite ||
+        slot.spriteSerial != state->serial || !(slot.color == renderer->color) ||
+        slot.material != material || !(slot.materialColor == materialColor) ||
+        slot.sortingOrder != renderer->sortingOrder) {
+      slot.sprite = sprite;
+      slot.spriteSerial = state->serial;
+      slot.color = renderer->color;
+      slot.material = material;
+      slot.materialColor = materialColor;
+      slot.sortingOrder = renderer->sortingOrder;
+      Make(slot, state->values);
+    }
     if (!slot.drawable || !box.Sees(slot.centre, slot.radius)) continue;
-    out.items.push_back(slot.item);
+    out.Put(*slot.item, slot.revision);
   }
 }
 
-void SceneCollector::CollectBursts(const Camera& camera, const ViewBox& box, SceneDrawList& out) {
+void SceneCollector::CollectBursts(const Camera& camera, const ViewBox& box, Writer& out) {
   const glm::mat3 facing = glm::mat3_cast(camera.transform().rotation());
+  DrawItem item;
   for (const Burst& walked : burstWalk_.Slots()) {
     ParticleBurst* burst = walked.component;
     if (!burst) continue;
@@ -347,7 +420,6 @@ void SceneCollector::CollectBursts(const Camera& camera, const ViewBox& box, Sce
     const TextureRef texture = ViewOf(burst->texture);
     for (const ParticleBurst::Particle& particle : burst->particles()) {
       if (!box.Sees(particle.position, size)) continue;
-      DrawItem& item = out.items.emplace_back();
       item.mesh = &quad_;
       item.model = Mat4(facing * size);
       item.model[3] = Vec4(particle.position, 1);
@@ -356,6 +428,8 @@ void SceneCollector::CollectBursts(const Camera& camera, const ViewBox& box, Sce
       item.shading = Shading::Unlit;
       item.transparent = true;
       item.sortOrder = 0;
+      item.revision = 0;
+      out.Put(item, 0);
     }
   }
 }
@@ -364,10 +438,10 @@ void SceneCollector::Make(LabelSlot& slot) {
   TextLabel& label = *slot.component;
   slot.made = true;
   slot.stamp = label.transform().ChangeStamp();
-  slot.inputs.text.assign(label.text);
-  slot.inputs.fontSize = label.fontSize;
-  slot.inputs.color = label.color;
-  slot.inputs.alignment = label.alignment;
+  slot.text.assign(label.text);
+  slot.fontSize = label.fontSize;
+  slot.color = label.color;
+  slot.alignment = label.alignment;
   ++remade_;
   slot.drawable = !label.text.empty() && label.fontSize > 0;
   if (!slot.drawable) return;
@@ -378,39 +452,55 @@ void SceneCollector::Make(LabelSlot& slot) {
   slot.centre = Vec3(model[3]);
   slot.radius = BoundingRadius(model, Vec3(reach, reach, 0));
 
-  TextItem& text = slot.item;
+  if (!slot.item) slot.item = std::make_unique<TextItem>();
+  TextItem& text = *slot.item;
   text.text.assign(label.text);
   text.model = model;
   text.size = label.fontSize;
   text.color = label.color;
   text.align = label.alignment;
-  text.revision = nextRevision_++;
+  text.revision = slot.revision = nextRevision_++;
 }
 
-void SceneCollector::CollectLabels(const Camera& camera, const ViewBox& box, SceneDrawList& out) {
+bool SceneCollector::CollectLabels(const Camera& camera, const ViewBox& box, SceneDrawList& out) {
+  bool changed = false;
+  if (out.textRevisions.size() != out.textCount || out.texts.size() < out.textCount) {
+    out.textCount = 0;  // not as the collector left it
+    out.textRevisions.clear();
+    changed = true;
+  }
+  std::size_t next = 0;
   for (LabelSlot& slot : labelWalk_.Slots()) {
     if (!slot.component) continue;
     TextLabel& label = *slot.component;
     GameObject& object = label.gameObject();
     if (!label.enabled() || !object.activeInHierarchy() || label.IsDestroyed()) continue;
     if (!camera.SeesLayer(object.layer())) continue;
-    const LabelInputs& was = slot.inputs;
-    if (!slot.made || slot.stamp != object.transform().ChangeStamp() || was.text != label.text ||
-        !(was.fontSize == label.fontSize) || !(was.color == label.color) ||
-        was.alignment != label.alignment)
+    if (!slot.made || slot.stamp != object.transform().ChangeStamp() || slot.text != label.text ||
+        !(slot.fontSize == label.fontSize) || !(slot.color == label.color) ||
+        slot.alignment != label.alignment)
       Make(slot);
     if (!slot.drawable || !box.Sees(slot.centre, slot.radius)) continue;
 
-    if (out.textCount == out.texts.size()) out.texts.emplace_back();
-    TextItem& text = out.texts[out.textCount++];
-    const TextItem& kept = slot.item;
+    const std::size_t at = next++;
+    if (at < out.textCount && out.textRevisions[at] == slot.revision) continue;
+    if (at == out.texts.size()) out.texts.emplace_back();
+    if (at >= out.textRevisions.size()) out.textRevisions.resize(at + 1);
+    TextItem& text = out.texts[at];
+    const TextItem& kept = *slot.item;
     text.text.assign(kept.text);
     text.model = kept.model;
     text.size = kept.size;
     text.color = kept.color;
     text.align = kept.align;
     text.revision = kept.revision;
+    out.textRevisions[at] = slot.revision;
+    changed = true;
   }
+  changed = changed || next != out.textCount;
+  out.textCount = next;
+  out.textRevisions.resize(next);
+  return changed;
 }
 
 }  // namespace gp

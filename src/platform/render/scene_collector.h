@@ -36,15 +36,25 @@
 
 namespace gp {
 
-// One camera's share of a frame.
+// One camera's share of a frame. The collector keeps it from call to call and writes
+// only the items and texts that differ from what it holds (by revision), so a steady
+// scene writes nothing; `revision` changes whenever anything in it does, and the same
+// revision means the same content. A list changed by anyone else must be Clear()ed
+// before it is collected into again.
 struct SceneDrawList {
   std::vector<DrawItem> items;
   std::vector<TextItem> texts;
   std::size_t textCount = 0;  // texts[0 .. textCount) are this frame's
+  // The revision of each item and text as written (0: not known, written every time).
+  std::vector<std::uint64_t> itemRevisions, textRevisions;
+  std::uint64_t revision = 0;
 
   void Clear() {
     items.clear();
     textCount = 0;
+    itemRevisions.clear();
+    textRevisions.clear();
+    revision = 0;
   }
   std::span<const TextItem> Texts() const { return {texts.data(), textCount}; }
 };
@@ -83,7 +93,7 @@ class SceneCollector {
   void ActiveCameras(std::vector<const Camera*>& out);
   // The first active and enabled light, or nullptr.
   const Light* ActiveLight();
-  // What the camera sees this frame (the list is cleared first).
+  // Makes `out` hold what the camera sees this frame (see SceneDrawList).
   void Collect(const Camera& camera, SceneDrawList& out);
 
   std::size_t CameraCount() const { return cameras_.size(); }
@@ -105,7 +115,7 @@ class SceneCollector {
   enum class Kind : std::uint8_t { Mesh, Sprite, Label, Burst };
   struct ViewBox;
 
-  // What a mesh or sprite item was made from, compared whole to see whether it holds.
+  // What a mesh item was made from, compared whole to see whether it holds.
   struct MaterialInputs {
     const Material* material = nullptr;
     Color color;
@@ -121,54 +131,73 @@ class SceneCollector {
     int sortingOrder = 0;
     bool operator==(const MeshInputs&) const = default;
   };
-  struct SpriteInputs {
-    const Sprite* sprite = nullptr;
+  // The values of a sprite asset an item is made from. Many renderers share a sprite:
+  // its values are read once per run of them and named by a serial, which is all a
+  // renderer's slot keeps.
+  struct SpriteValues {
     TextureRef texture;
     Vec4 rect{0};
     Vec2 pivot{0};
     float pixelsPerUnit = 0;
+    bool operator==(const SpriteValues&) const = default;
+  };
+  struct SpriteState {
+    SpriteValues values;
+    std::uint64_t serial = 0;
+    std::uint64_t seen = 0;  // the last Collect that met it
+  };
+  // The slots walked each frame hold only what is compared (kept together, so the walk
+  // reads little memory besides the components themselves); the item made is kept
+  // aside and read only when it is written out.
+  struct SlotBase {
+    std::uint64_t order = 0;  // when the component joined the scene
+    bool made = false;
+    bool drawable = false;  // false: nothing to draw (no mesh, empty text, ...)
+    std::uint64_t stamp = 0;
+    std::uint64_t revision = 0;  // of the item made
+    Vec3 centre{0};
+    float radius = 0;
+  };
+  struct MeshSlot : SlotBase {
+    MeshRenderer* component = nullptr;
+    MeshInputs inputs;
+    std::unique_ptr<DrawItem> item;
+  };
+  struct SpriteSlot : SlotBase {
+    SpriteRenderer* component = nullptr;
+    const Sprite* sprite = nullptr;
+    std::uint64_t spriteSerial = 0;
     Color color;
     const Material* material = nullptr;
     Color materialColor;
     int sortingOrder = 0;
-    bool operator==(const SpriteInputs&) const = default;
+    std::unique_ptr<DrawItem> item;
   };
-  struct LabelInputs {
+  struct LabelSlot : SlotBase {
+    TextLabel* component = nullptr;
     std::string text;
     float fontSize = 0;
     Color color;
     Align alignment = Align::Center;
-    bool operator==(const LabelInputs&) const = default;
-  };
-  // A kept item: the stamp and inputs it was made with, and what the view test needs.
-  template <class T, class Inputs, class Item>
-  struct Slot {
-    std::uint64_t order = 0;  // when the component joined the scene
-    T* component = nullptr;
-    bool made = false;
-    bool drawable = false;  // false: nothing to draw (no mesh, empty text, ...)
-    std::uint64_t stamp = 0;
-    Inputs inputs;
-    Item item;
-    Vec3 centre{0};
-    float radius = 0;
+    std::unique_ptr<TextItem> item;
   };
   struct Burst {
     std::uint64_t order = 0;
     ParticleBurst* component = nullptr;
     bool made = false;
   };
-  using MeshSlot = Slot<MeshRenderer, MeshInputs, DrawItem>;
-  using SpriteSlot = Slot<SpriteRenderer, SpriteInputs, DrawItem>;
-  using LabelSlot = Slot<TextLabel, LabelInputs, TextItem>;
+  // Writes the visible items in order into a kept list, only where they differ.
+  class Writer;
 
-  void CollectMeshes(const Camera& camera, const ViewBox& box, SceneDrawList& out);
-  void CollectSprites(const Camera& camera, const ViewBox& box, SceneDrawList& out);
-  void CollectLabels(const Camera& camera, const ViewBox& box, SceneDrawList& out);
-  void CollectBursts(const Camera& camera, const ViewBox& box, SceneDrawList& out);
+  void CollectMeshes(const Camera& camera, const ViewBox& box, Writer& out);
+  void CollectSprites(const Camera& camera, const ViewBox& box, Writer& out);
+  // True when a text changed.
+  bool CollectLabels(const Camera& camera, const ViewBox& box, SceneDrawList& out);
+  void CollectBursts(const Camera& camera, const ViewBox& box, Writer& out);
   void Make(MeshSlot& slot, MeshInputs inputs);
-  void Make(SpriteSlot& slot, SpriteInputs inputs);
+  void Make(SpriteSlot& slot, const SpriteValues& values);
   void Make(LabelSlot& slot);
+  const SpriteState& StateOf(const Sprite& sprite);
   const Mesh* SpriteQuad(const Sprite& sprite);
   static MaterialInputs InputsOf(const Material* material);
 
@@ -189,6 +218,10 @@ class SceneCollector {
   JoinOrderWalk<Burst> burstWalk_;
   std::uint64_t nextRevision_ = 1;
   std::size_t remade_ = 0;
+  // The sprites met, with their values as last seen.
+  std::unordered_map<const Sprite*, SpriteState> spriteStates_;
+  std::uint64_t nextSpriteSerial_ = 1;
+  std::uint64_t collects_ = 0;
 
   Mesh quad_ = Mesh::Quad();
   // Quads whose texture coordinates show part of a texture, by the part's pixel

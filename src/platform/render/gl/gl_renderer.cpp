@@ -261,6 +261,7 @@ void GlRenderer::Draw(const CameraView& camera, std::span<const DrawItem> items,
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   s.stats.meshUploads = s.meshes.TakeUploadCount();
+  s.stats.meshBytes = s.meshes.TakeUploadedBytes();
   s.stats.textureUploads += s.textures.TakeUploadCount();
 
   if (s.frame % kCacheLifetime == 0) {

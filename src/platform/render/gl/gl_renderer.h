@@ -32,6 +32,7 @@ struct RenderStats {
   int instances = 0;  // mesh items drawn
   int glyphs = 0;     // glyph quads drawn
   int meshUploads = 0;
+  std::size_t meshBytes = 0;  // of vertices and indices uploaded
   int textureUploads = 0;
   int instanceUploads = 0;   // 0 when a buffer held this draw's instances already
   int uniformTintDraws = 0;  // draw calls whose one shared tint was a uniform

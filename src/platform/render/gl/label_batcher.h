@@ -7,9 +7,9 @@
 //
 // Merged labels are drawn after every other see-through item (sort order INT_MAX),
 // as the renderer draws texts; a mesh whose glyphs did not change is not uploaded again.
-// Texts that carry revisions are laid out once: a colour of the same labels keeps its
-// mesh without a look inside, and a colour that lost or gained a label copies the
-// glyphs of the labels it kept.
+// Texts that carry revisions are laid out once: the same texts again give the kept
+// result back, a colour that lost or gained a few labels rewrites just their glyphs in
+// place (merged_runs.h), and one made again copies the glyphs of the labels it kept.
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -20,6 +20,7 @@
 
 #include "platform/render/draw_list.h"
 #include "platform/render/gl/glyph_atlas.h"
+#include "platform/render/merged_runs.h"
 
 namespace gp::gl {
 
@@ -27,41 +28,55 @@ class LabelBatcher {
  public:
   explicit LabelBatcher(std::size_t minimumGroup = 32);
 
-  // Appends one item per merged colour to `items` and the texts left as they are to
-  // `rest` (cleared first), and returns true; returns false and leaves both alone when
-  // no colour has enough labels. The atlas may grow while laying out; its pixels must
-  // stay as they are until the items are drawn.
+  struct Result {
+    bool merged = false;          // false: no colour had enough labels
+    std::vector<DrawItem> items;  // one per merged colour
+    std::vector<TextItem> rest;   // the texts left as they are
+  };
+  // The texts merged, kept until the next call; `revisions` holds each text's revision
+  // (as SceneDrawList::textRevisions does). The atlas may grow while laying out; its
+  // pixels must stay as they are until the items are drawn.
+  const Result& Merge(const GlyphAtlas& atlas, std::span<const TextItem> texts,
+                      std::span<const std::uint64_t> revisions);
+  // The same, appending the merged items to `items` and the texts left as they are to
+  // `rest` (cleared first); returns false and leaves both alone when nothing merged.
   bool Merge(const GlyphAtlas& atlas, std::span<const TextItem> texts, std::vector<DrawItem>& items,
              std::vector<TextItem>& rest);
+  // Changes whenever the result of Merge does.
+  std::uint64_t ResultRevision() const { return resultRevision_; }
   std::size_t MergedLabels() const { return mergedLabels_; }
+  // Merged meshes made again (uploaded whole) and changed in place by the last call.
+  std::size_t RebuiltGroups() const { return rebuiltGroups_; }
+  std::size_t RewrittenGroups() const { return rewrittenGroups_; }
 
  private:
   using Key = std::tuple<float, float, float, float>;
-  // Where one label's glyphs sit in its group's arrays.
-  struct Span {
-    std::uint64_t revision = 0;
-    std::uint32_t firstVertex = 0;
-    std::uint32_t vertexCount = 0;
-  };
+  // A colour's glyphs as laid out, texture coordinates in atlas pixels.
   struct Geometry {
     std::vector<Vec3> positions, normals;
-    std::vector<Vec2> uvs;  // atlas pixels
-    std::vector<Span> spans;
+    std::vector<Vec2> uvs;
+    std::vector<std::uint32_t> indices;
+    MergedRuns runs;  // one per label, when all are known by revision
     void Clear();
   };
   struct Group {
     std::vector<std::uint32_t> members;
     std::unique_ptr<Mesh> mesh = std::make_unique<Mesh>();
     Geometry geometry, previous;
-    std::vector<std::uint32_t> indices;
     bool laidOut = false;           // geometry holds every member, all known by revision
     int uvWidth = 0, uvHeight = 0;  // atlas size the mesh's texture coordinates are for
+    bool rewrite = false;           // this call changes it in place (steps)
+    std::vector<MergedRuns::Step> steps;
+    std::vector<std::uint64_t> revisions;  // of the members, for the steps
     bool used = false;
   };
-  bool MergeAfresh(const GlyphAtlas& atlas, std::span<const TextItem> texts,
-                   std::vector<DrawItem>& items, std::vector<TextItem>& rest);
+  void MergeAfresh(const GlyphAtlas& atlas, std::span<const TextItem> texts);
   bool SameMembers(const Group& group, std::span<const TextItem> texts) const;
+  bool PlanRewrite(Group& group, const GlyphAtlas& atlas, std::span<const TextItem> texts);
+  void Rewrite(Group& group, const GlyphAtlas& atlas, std::span<const TextItem> texts);
   void LayOut(Group& group, const GlyphAtlas& atlas, std::span<const TextItem> texts);
+  // Appends the glyphs of `text` to `out` (texture coordinates in atlas pixels).
+  void AddGlyphs(const TextItem& text, const GlyphAtlas& atlas, Geometry& out);
   void Finish(Group& group, const GlyphAtlas& atlas);
   void DropUnused();
 
@@ -70,18 +85,19 @@ class LabelBatcher {
   std::map<Key, Group> groups_;
   std::vector<GlyphQuad> quads_;
   std::vector<Vec2> scaledUvs_;
+  Geometry scratch_;
   std::vector<std::uint8_t> merged_;
   std::vector<Group*> built_;
   std::size_t mergedLabels_ = 0;
-  // The last call: the texts' revisions, the atlas as it was after laying out, what it
-  // returned and the items it appended. The same texts again reuse all of it.
-  std::vector<std::uint64_t> revisions_, lastRevisions_;
+  std::size_t rebuiltGroups_ = 0, rewrittenGroups_ = 0;
+  // The last call: the texts' revisions and the atlas as it was after laying out. The
+  // same texts again reuse its result.
+  std::vector<std::uint64_t> lastRevisions_, gathered_;
   bool steady_ = false;
   const GlyphAtlas* atlas_ = nullptr;
   std::uint64_t atlasVersion_ = 0;
-  bool lastResult_ = false;
-  std::size_t lastMergedLabels_ = 0;
-  std::vector<DrawItem> lastItems_;
+  Result result_;
+  std::uint64_t resultRevision_ = 0;
 };
 
 }  // namespace gp::gl
