@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -83,6 +84,38 @@ class FrameCacheTest : public SceneRenderTest {
     cell.label->gameObject().SetActive(false);
     cell.gemRenderer->material().color = colour;
     cell.gem->SetActive(true);
+  }
+
+  // The placement taken back: marker and number shown again, the gem hidden.
+  void Unplace(Cell& cell) {
+    cell.marker->SetActive(true);
+    cell.label->gameObject().SetActive(true);
+    cell.gem->SetActive(false);
+  }
+
+  using Step = std::function<void(FrameCacheTest&)>;
+  // The screen after each step, each drawn in a frame of its own: from what was kept
+  // over all the steps before, or (fresh) from scratch. The statistics of each kept
+  // frame go to `stats`.
+  std::vector<std::shared_ptr<Texture>> Pictures(const std::vector<Step>& steps, bool fresh,
+                                                 std::vector<FrameStats>* stats = nullptr) {
+    TearDown();
+    SetUp();
+    Frame();
+    std::vector<std::shared_ptr<Texture>> pictures;
+    for (const Step& step : steps) {
+      step(*this);
+      if (fresh) {
+        engine().Step();
+        render().ClearCaches();
+        render().DrawFrame();
+        pictures.push_back(render().ReadScreen());
+      } else {
+        pictures.push_back(Frame());
+        if (stats) stats->push_back(render().lastFrameStats());
+      }
+    }
+    return pictures;
   }
 
   // The frame as drawn from what was kept, then the same frame drawn from scratch.
@@ -249,6 +282,122 @@ TEST_F(FrameCacheTest, HiddenObjectsAreNotWalked) {
   EXPECT_EQ(service.WalkedDrawables(), static_cast<std::size_t>(2 * kCells * kCells - 1));
   engine().Destroy(*board_);
   EXPECT_EQ(service.WalkedDrawables(), 0u);
+}
+
+// Frames that follow one another, each drawn from what the frames before kept (merged
+// meshes changed in place, collapsed runs, compaction) and compared with the same
+// frame from scratch.
+TEST_F(FrameCacheTest, EveryFrameOfASequenceOfChangesIsTheFrameFromScratch) {
+  const Color red{1, 0.2f, 0.2f, 1};
+  auto place = [red](int row, int column) {
+    return [=](FrameCacheTest& t) { t.Place(t.At(row, column), red); };
+  };
+  auto unplace = [](int row, int column) {
+    return [=](FrameCacheTest& t) { t.Unplace(t.At(row, column)); };
+  };
+  std::vector<Step> inARow;  // scattered over the board, the first cell among them
+  for (int i = 0; i < 12; ++i)
+    inARow.push_back(place((i * 5) % kCells, (i * 3 + 1) % kCells));
+  inARow.push_back(place(0, 0));
+  inARow.push_back(place(0, 1));
+  std::vector<Step> untilCompacted;  // more collapsed runs than a merged mesh keeps
+  for (int i = 0; i < 20; ++i)
+    untilCompacted.push_back(place(i / kCells * 3 % kCells, i % kCells));
+  std::vector<Step> emptied;  // every marker and number goes, eight blocks a frame
+  for (int row = 0; row < kCells; ++row) {
+    emptied.push_back([row, red](FrameCacheTest& t) {
+      for (int column = 0; column < kCells; ++column)
+        t.Place(t.At(row, column), red);
+    });
+  }
+  struct Sequence {
+    const char* name;
+    std::vector<Step> steps;
+  };
+  const std::vector<Sequence> sequences = {
+      {"placements in a row", inARow},
+      {"a placement, then taken back",
+       {place(3, 4), unplace(3, 4), place(3, 4), place(3, 5), unplace(3, 4)}},
+      {"a placement taken back with another number",
+       {place(2, 2),
+        [](FrameCacheTest& t) {
+          t.Unplace(t.At(2, 2));
+          t.At(2, 2).label->text = "123";
+        }}},
+      {"two placements and a number changed in one frame", {[red](FrameCacheTest& t) {
+         t.Place(t.At(5, 5), red);
+         t.Place(t.At(5, 6), red);
+         t.At(5, 7).label->text = "8";
+       }}},
+      {"until the merged meshes are compacted", untilCompacted},
+      {"every group emptied", emptied},
+      {"a marker hidden, then recoloured back into its group",
+       {[](FrameCacheTest& t) {
+          t.At(4, 4).sprite->color = Color{1, 0, 1, 1};
+        },
+        [](FrameCacheTest& t) {
+          t.At(4, 4).sprite->color = Color{0, 1, 0, 1};
+        }}},
+  };
+  for (const Sequence& sequence : sequences) {
+    SCOPED_TRACE(sequence.name);
+    const auto kept = Pictures(sequence.steps, false);
+    const auto fresh = Pictures(sequence.steps, true);
+    ASSERT_EQ(kept.size(), fresh.size());
+    for (std::size_t i = 0; i < kept.size(); ++i)
+      EXPECT_TRUE(SamePixels(*kept[i], *fresh[i])) << "frame " << i + 1;
+    EXPECT_FALSE(SamePixels(*kept.front(), *kept.back()) && kept.size() > 2)
+        << "the changes do not show at all";
+  }
+}
+
+TEST_F(FrameCacheTest, APlacementRewritesOnlyTheRunsOfItsBlock) {
+  std::vector<FrameStats> stats;
+  const Color red{1, 0.2f, 0.2f, 1};
+  std::vector<Step> steps;
+  // At(3, 4) carries a one-digit number, At(4, 2) a two-digit one.
+  ASSERT_EQ(At(3, 4).label->text.size(), 1u);
+  ASSERT_EQ(At(4, 2).label->text.size(), 2u);
+  for (auto [row, column] : {std::pair{1, 1}, {3, 4}, {4, 2}}) {
+    steps.push_back([=](FrameCacheTest& t) { t.Place(t.At(row, column), red); });
+  }
+  steps.push_back([](FrameCacheTest& t) { t.Unplace(t.At(3, 4)); });
+  Pictures(steps, false, &stats);
+  ASSERT_EQ(stats.size(), 4u);
+  // The first placement also uploads the gem's own mesh; the others nothing but the
+  // indices of the marker's quad and the number's glyphs (6 each, 4 bytes an index).
+  constexpr std::size_t kQuadIndexBytes = 6 * 4;
+  for (std::size_t i = 0; i < stats.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(stats[i].mergedRebuilt, 0);
+    EXPECT_EQ(stats[i].mergedRewritten, 2);  // the markers' mesh and the numbers' mesh
+    EXPECT_EQ(stats[i].remadeItems, i == 3 ? 2 : 1);
+  }
+  EXPECT_EQ(stats[1].meshBytes, 2 * kQuadIndexBytes);
+  EXPECT_EQ(stats[2].meshBytes, 3 * kQuadIndexBytes);
+  // Taken back: the marker's and number's vertices written again into their runs.
+  constexpr std::size_t kVertexBytes = 8 * 4;
+  EXPECT_EQ(stats[3].meshBytes, 2 * (kQuadIndexBytes + 4 * kVertexBytes));
+}
+
+TEST_F(FrameCacheTest, MergedMeshesAreMadeAgainOnceAQuarterOfThemIsCollapsed) {
+  std::vector<FrameStats> stats;
+  std::vector<Step> steps;
+  for (int i = 0; i < 20; ++i) {  // from the last cell on, away from where they are anchored
+    const int cell = kCells * kCells - 1 - i;
+    steps.push_back([cell](FrameCacheTest& t) {
+      t.Place(t.At(cell / kCells, cell % kCells), Color{1, 0, 0, 1});
+    });
+  }
+  // The first cell anchors the markers' mesh: placing a gem there makes it again.
+  steps.push_back([](FrameCacheTest& t) { t.Place(t.At(0, 0), Color{1, 0, 0, 1}); });
+  Pictures(steps, false, &stats);
+  ASSERT_EQ(stats.size(), 21u);
+  // After 17 collapsed runs of 64, both meshes are compacted, once.
+  for (std::size_t i = 0; i < 20; ++i)
+    EXPECT_EQ(stats[i].mergedRebuilt, i == 16 ? 2 : 0) << i;
+  EXPECT_EQ(stats[20].mergedRebuilt, 1);
+  EXPECT_EQ(stats[20].mergedRewritten, 1);  // the numbers
 }
 
 }  // namespace

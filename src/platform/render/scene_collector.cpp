@@ -24,6 +24,25 @@ void EraseRemoved(std::vector<T*>& list, const std::unordered_set<const Componen
              list.end());
 }
 
+// The walk waits mostly for its components' memory: each slot asks for what its
+// walk reads (the component, and the part of its object that holds the transform's
+// change stamp, the active flag and the layer) this many slots ahead.
+constexpr std::size_t kReadAhead = 8;
+
+template <class SlotT>
+void ReadAhead(std::vector<SlotT>& slots, std::size_t i) {
+  if (i + kReadAhead >= slots.size()) return;
+  const SlotT& slot = slots[i + kReadAhead];
+  if (!slot.component || !slot.object) return;
+  const auto* component = reinterpret_cast<const char*>(slot.component);
+  __builtin_prefetch(component);
+  __builtin_prefetch(component + 64);
+  const auto* transformEnd =
+      reinterpret_cast<const char*>(&slot.object->transform()) + sizeof(Transform);
+  __builtin_prefetch(transformEnd - 8);
+  __builtin_prefetch(transformEnd + 24);
+}
+
 }  // namespace
 
 // What an orthographic camera can see: a box in its own space. Perspective cameras
@@ -283,7 +302,10 @@ void SceneCollector::Make(MeshSlot& slot, MeshInputs inputs) {
 }
 
 void SceneCollector::CollectMeshes(const Camera& camera, const ViewBox& box, Writer& out) {
-  for (MeshSlot& slot : meshWalk_.Slots()) {
+  std::vector<MeshSlot>& slots = meshWalk_.Slots();
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    ReadAhead(slots, i);
+    MeshSlot& slot = slots[i];
     if (!slot.component) continue;
     MeshRenderer& renderer = *slot.component;
     if (!renderer.isActiveAndEnabled()) continue;
@@ -375,7 +397,10 @@ void SceneCollector::CollectSprites(const Camera& camera, const ViewBox& box, Wr
   // from one are read once for the run.
   const Sprite* lastSprite = nullptr;
   const SpriteState* state = nullptr;
-  for (SpriteSlot& slot : spriteWalk_.Slots()) {
+  std::vector<SpriteSlot>& slots = spriteWalk_.Slots();
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    ReadAhead(slots, i);
+    SpriteSlot& slot = slots[i];
     SpriteRenderer* renderer = slot.component;
     if (!renderer) continue;
     // In the walk means active and enabled; this guards against any announcement missed.
@@ -470,7 +495,10 @@ bool SceneCollector::CollectLabels(const Camera& camera, const ViewBox& box, Sce
     changed = true;
   }
   std::size_t next = 0;
-  for (LabelSlot& slot : labelWalk_.Slots()) {
+  std::vector<LabelSlot>& slots = labelWalk_.Slots();
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    ReadAhead(slots, i);
+    LabelSlot& slot = slots[i];
     if (!slot.component) continue;
     TextLabel& label = *slot.component;
     GameObject& object = label.gameObject();

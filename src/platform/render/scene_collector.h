@@ -14,7 +14,11 @@
 // item it was last drawn as: it is made again only when the object's transform
 // stamp or one of the values it is drawn from (mesh, sprite, material, colour, text,
 // ...) differs from what it was made with. Every item made gets a new revision, so
-// later stages can tell a steady item from a changed one without looking inside.
+// later stages can tell a steady item from a changed one without looking inside. The
+// public fields a component is drawn from cannot announce their changes, so each walk
+// still reads them; a slot keeps only what it compares them with (the item it made is
+// kept aside), and reads its components a few slots ahead, since the walk mostly waits
+// for their memory.
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
@@ -150,7 +154,8 @@ class SceneCollector {
   // reads little memory besides the components themselves); the item made is kept
   // aside and read only when it is written out.
   struct SlotBase {
-    std::uint64_t order = 0;  // when the component joined the scene
+    std::uint64_t order = 0;             // when the component joined the scene
+    const GameObject* object = nullptr;  // the component's, for reading ahead
     bool made = false;
     bool drawable = false;  // false: nothing to draw (no mesh, empty text, ...)
     std::uint64_t stamp = 0;
@@ -236,6 +241,7 @@ void JoinOrderWalk<SlotT>::Join(std::uint64_t order, Component* component) {
   if (it != slots_.end() && it->order == order) {
     if (!it->component) {  // back in the slot it left
       it->component = component;
+      if constexpr (requires { it->object; }) it->object = component->gameObject_ptr();
       it->made = false;
       --empty_;
     }
@@ -244,6 +250,7 @@ void JoinOrderWalk<SlotT>::Join(std::uint64_t order, Component* component) {
   SlotT slot;
   slot.order = order;
   slot.component = component;
+  if constexpr (requires { slot.object; }) slot.object = component->gameObject_ptr();
   if (it == slots_.end()) {
     slots_.push_back(std::move(slot));
     return;
