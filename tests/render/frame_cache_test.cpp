@@ -358,8 +358,8 @@ TEST_F(FrameCacheTest, APlacementRewritesOnlyTheRunsOfItsBlock) {
   // At(3, 4) carries a one-digit number, At(4, 2) a two-digit one.
   ASSERT_EQ(At(3, 4).label->text.size(), 1u);
   ASSERT_EQ(At(4, 2).label->text.size(), 2u);
-  for (auto [row, column] : {std::pair{1, 1}, {3, 4}, {4, 2}}) {
-    steps.push_back([=](FrameCacheTest& t) { t.Place(t.At(row, column), red); });
+  for (const std::pair<int, int>& cell : {std::pair{1, 1}, {3, 4}, {4, 2}}) {
+    steps.push_back([=](FrameCacheTest& t) { t.Place(t.At(cell.first, cell.second), red); });
   }
   steps.push_back([](FrameCacheTest& t) { t.Unplace(t.At(3, 4)); });
   Pictures(steps, false, &stats);
