@@ -92,11 +92,11 @@ void DrawBatcher::Build(const CameraView& camera, std::span<const DrawItem> item
   }
   AddText(texts, glyphs, instances, batches);
   for (Batch& batch : batches)
-    MarkOneTint(instances, batch);
+    MarkSharedInputs(instances, batch);
 }
 
-void DrawBatcher::MarkOneTint(const std::vector<Instance>& instances, Batch& batch) {
-  batch.oneTint = false;
+void DrawBatcher::MarkSharedInputs(const std::vector<Instance>& instances, Batch& batch) {
+  batch.oneTint = batch.onlyMoved = false;
   if (batch.count == 0) return;
   const Instance& first = instances[batch.first];
   for (std::size_t i = batch.first; i < batch.first + batch.count; ++i) {
@@ -107,6 +107,12 @@ void DrawBatcher::MarkOneTint(const std::vector<Instance>& instances, Batch& bat
     if (m[3] != 0.0f || m[7] != 0.0f || m[11] != 0.0f || m[15] != 1.0f) return;
   }
   batch.oneTint = true;
+  const float* m = first.model;
+  const float* uv = first.uvRect;
+  batch.onlyMoved = batch.count == 1 && m[0] == 1.0f && m[1] == 0.0f && m[2] == 0.0f &&
+                    m[4] == 0.0f && m[5] == 1.0f && m[6] == 0.0f && m[8] == 0.0f && m[9] == 0.0f &&
+                    m[10] == 1.0f && uv[0] == 0.0f && uv[1] == 0.0f && uv[2] == 1.0f &&
+                    uv[3] == 1.0f;
 }
 
 void DrawBatcher::AddText(std::span<const TextItem> texts, const GlyphAtlas& glyphs,

@@ -23,6 +23,9 @@ struct Batch {
   // Every instance has the same tint and an affine model (last row 0 0 0 1): drawn
   // through a view that keeps w at 1, the tint reaches every fragment unchanged.
   bool oneTint = false;
+  // A single instance whose model only moves (the identity's first three columns) and
+  // whose texture rectangle is whole.
+  bool onlyMoved = false;
   std::size_t first = 0;  // first instance
   std::size_t count = 0;
 };
@@ -52,7 +55,7 @@ class DrawBatcher {
 
   void AddText(std::span<const TextItem> texts, const GlyphAtlas& glyphs,
                std::vector<Instance>& instances, std::vector<Batch>& batches);
-  static void MarkOneTint(const std::vector<Instance>& instances, Batch& batch);
+  static void MarkSharedInputs(const std::vector<Instance>& instances, Batch& batch);
 
   std::vector<OpaqueEntry> opaque_;
   std::vector<BlendedEntry> blended_;

@@ -38,8 +38,8 @@ struct GlRenderer::State {
   RenderStats stats;
   std::uint64_t frame = 0;
 
-  // By shading, then by where the tint is read (gl::TintInput).
-  std::array<std::array<gl::ShadingProgram, 2>, 3> programs;
+  // By shading, then by form.
+  std::array<std::array<gl::ShadingProgram, gl::kProgramForms>, 3> programs;
   gl::GpuMeshCache meshes;
   gl::GpuTextureCache textures;
   gl::Texture white;
@@ -110,9 +110,10 @@ GlRenderer::GlRenderer(GlyphAtlas glyphs) : state_(std::make_unique<State>(std::
   State& s = *state_;
   const bool es = !epoxy_is_desktop_gl();
   for (Shading shading : {Shading::Unlit, Shading::Lit, Shading::Gem}) {
-    for (gl::TintInput tint : {gl::TintInput::PerInstance, gl::TintInput::Uniform}) {
-      s.programs[static_cast<std::size_t>(shading)][static_cast<std::size_t>(tint)] =
-          gl::BuildShadingProgram(shading, tint, es);
+    for (gl::ProgramForm form :
+         {gl::ProgramForm::PerInstance, gl::ProgramForm::SharedTint, gl::ProgramForm::Moved}) {
+      s.programs[static_cast<std::size_t>(shading)][static_cast<std::size_t>(form)] =
+          gl::BuildShadingProgram(shading, form, es);
     }
   }
   s.white = gl::MakeTexture();
@@ -177,10 +178,11 @@ void GlRenderer::Draw(const CameraView& camera, std::span<const DrawItem> items,
 
   for (const gl::Batch& batch : s.batches) {
     const bool uniformTint = unitW && batch.oneTint;
-    const gl::TintInput tintInput =
-        uniformTint ? gl::TintInput::Uniform : gl::TintInput::PerInstance;
+    const gl::ProgramForm form = !uniformTint      ? gl::ProgramForm::PerInstance
+                                 : batch.onlyMoved ? gl::ProgramForm::Moved
+                                                   : gl::ProgramForm::SharedTint;
     const gl::ShadingProgram& program =
-        s.programs[static_cast<std::size_t>(batch.shading)][static_cast<std::size_t>(tintInput)];
+        s.programs[static_cast<std::size_t>(batch.shading)][static_cast<std::size_t>(form)];
     if (&program != current) {
       current = &program;
       currentOpaqueFlag = -1;
@@ -202,6 +204,10 @@ void GlRenderer::Draw(const CameraView& camera, std::span<const DrawItem> items,
     if (uniformTint) {
       glUniform4fv(program.tint, 1, s.instances[batch.first].tint);
       ++s.stats.uniformTintDraws;
+    }
+    if (form == gl::ProgramForm::Moved) {
+      glUniform3fv(program.offset, 1, &s.instances[batch.first].model[12]);
+      ++s.stats.movedDraws;
     }
     if (batch.blended != blending) {
       blending = batch.blended;

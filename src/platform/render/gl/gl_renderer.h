@@ -36,6 +36,7 @@ struct RenderStats {
   int textureUploads = 0;
   int instanceUploads = 0;   // 0 when a buffer held this draw's instances already
   int uniformTintDraws = 0;  // draw calls whose one shared tint was a uniform
+  int movedDraws = 0;        // of those, draws of one only moved instance from uniforms
 };
 
 class GlRenderer {

@@ -18,9 +18,18 @@ constexpr const char* kEsHeader =
     "precision highp float;\n"
     "precision highp int;\n";
 
-// Where the tint comes from: each instance's own (passed on to the fragments, the
-// default), or one uniform for the whole draw (UNIFORM_TINT defined).
-constexpr const char* kUniformTintDefine = "#define UNIFORM_TINT 1\n";
+// The lines that make a ProgramForm of the sources below.
+const char* FormDefines(ProgramForm form) {
+  switch (form) {
+    case ProgramForm::SharedTint:
+      return "#define UNIFORM_TINT 1\n";
+    case ProgramForm::Moved:
+      return "#define UNIFORM_TINT 1\n#define MOVED 1\n";
+    case ProgramForm::PerInstance:
+      break;
+  }
+  return "";
+}
 
 constexpr const char* kVertexSource = R"(
 layout(location = 0) in vec3 a_position;
@@ -34,6 +43,9 @@ layout(location = 7) in vec4 a_tint;
 layout(location = 8) in vec4 a_uvRect;
 
 uniform mat4 u_viewProjection;
+#ifdef MOVED
+uniform vec3 u_offset;
+#endif
 
 out vec3 v_worldPosition;
 out vec3 v_normal;
@@ -43,6 +55,14 @@ out vec4 v_tint;
 #endif
 
 void main() {
+#ifdef MOVED
+  // The model only moves (columns 0 to 2 are those of the identity, the texture
+  // rectangle is whole): every product with its 0s and 1s is exact, so these give the
+  // bits of the general form below.
+  vec4 world = vec4(a_position + u_offset, 1.0);
+  v_normal = a_normal;
+  v_uv = a_uv;
+#else
   mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
   vec4 world = model * vec4(a_position, 1.0);
   vec3 c0 = a_model0.xyz;
@@ -52,8 +72,9 @@ void main() {
   // angles to their faces under any scale; a mirroring model flips them back out.
   vec3 n = cross(c1, c2) * a_normal.x + cross(c2, c0) * a_normal.y + cross(c0, c1) * a_normal.z;
   v_normal = dot(c0, cross(c1, c2)) < 0.0 ? -n : n;
-  v_worldPosition = world.xyz;
   v_uv = a_uvRect.xy + a_uv * a_uvRect.zw;
+#endif
+  v_worldPosition = world.xyz;
 #ifndef UNIFORM_TINT
   v_tint = a_tint;
 #endif
@@ -185,13 +206,24 @@ const char* ShadingName(Shading shading) {
   return "unlit";
 }
 
+const char* FormName(ProgramForm form) {
+  switch (form) {
+    case ProgramForm::SharedTint:
+      return "shared tint";
+    case ProgramForm::Moved:
+      return "moved";
+    case ProgramForm::PerInstance:
+      break;
+  }
+  return "per instance";
+}
+
 }  // namespace
 
-ShadingProgram BuildShadingProgram(Shading shading, TintInput tint, bool es) {
+ShadingProgram BuildShadingProgram(Shading shading, ProgramForm form, bool es) {
   const char* header = es ? kEsHeader : kDesktopHeader;
-  const char* define = tint == TintInput::Uniform ? kUniformTintDefine : "";
-  const std::string name =
-      std::string(ShadingName(shading)) + (tint == TintInput::Uniform ? " (uniform tint)" : "");
+  const char* define = FormDefines(form);
+  const std::string name = std::string(ShadingName(shading)) + " (" + FormName(form) + ")";
   const std::string vertexName = name + " vertex";
   const std::string fragmentName = name + " fragment";
   Shader vertex = Compile(GL_VERTEX_SHADER, {header, define, kVertexSource}, vertexName.c_str());
@@ -222,6 +254,7 @@ ShadingProgram BuildShadingProgram(Shading shading, TintInput tint, bool es) {
   result.texture = glGetUniformLocation(program, "u_texture");
   result.forceOpaque = glGetUniformLocation(program, "u_forceOpaque");
   result.tint = glGetUniformLocation(program, "u_tint");
+  result.offset = glGetUniformLocation(program, "u_offset");
   return result;
 }
 

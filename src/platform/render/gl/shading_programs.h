@@ -1,7 +1,8 @@
 #pragma once
 // The shader programs of the three shadings. All share one vertex stage and one set
 // of vertex inputs; the sources stay within GLSL ES 3.00 (see the .cpp). Each shading
-// comes in two forms that differ only in where the tint is read.
+// comes in three forms (ProgramForm) that draw the same bits where they apply.
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/render/draw_list.h"
@@ -17,13 +18,16 @@ inline constexpr GLuint kModelLocation = 3;  // four columns: 3, 4, 5, 6
 inline constexpr GLuint kTintLocation = 7;
 inline constexpr GLuint kUvRectLocation = 8;
 
-// Where a program reads the tint. Llvmpipe sets up every value passed on to the
-// fragments per triangle on the drawing thread, so a tint shared by a whole draw is
-// cheaper as a uniform (a board's merged markers drew 10 to 20 % faster).
-enum class TintInput : std::uint8_t {
-  PerInstance,  // each instance's tint input, passed on to the fragments
-  Uniform,      // u_tint, one for the whole draw
+// What a program reads per instance. Llvmpipe shades vertices and sets up every value
+// passed on to the fragments per triangle on the drawing thread: a tint shared by a
+// whole draw is cheaper as a uniform (a board's merged markers drew 10 to 20 % faster),
+// and a single instance that is only moved needs no per-instance inputs at all.
+enum class ProgramForm : std::uint8_t {
+  PerInstance,  // model, tint and texture rectangle of each instance
+  SharedTint,   // model and texture rectangle of each instance, u_tint for all
+  Moved,        // one instance: u_offset, u_tint, the whole texture
 };
+inline constexpr std::size_t kProgramForms = 3;
 
 struct ShadingProgram {
   Program program;
@@ -36,11 +40,12 @@ struct ShadingProgram {
   GLint orthographic = -1;  // 1: every view ray runs along viewForward
   GLint texture = -1;
   GLint forceOpaque = -1;  // 1: alpha written as 1
-  GLint tint = -1;         // TintInput::Uniform only
+  GLint tint = -1;         // SharedTint and Moved only
+  GLint offset = -1;       // Moved only
 };
 
 // Compiles and links the program of one shading, as "#version 330 core" on desktop GL
 // or "#version 300 es" on GLES. Throws std::runtime_error with the compiler's log.
-ShadingProgram BuildShadingProgram(Shading shading, TintInput tint, bool es);
+ShadingProgram BuildShadingProgram(Shading shading, ProgramForm form, bool es);
 
 }  // namespace gp::gl
