@@ -12,6 +12,7 @@
 #include "platform/engine.h"
 #include "platform/files.h"
 #include "platform/io/json_text_writer.h"
+#include "platform/render.h"
 #include "support/engine_fixture.h"
 
 namespace gp::testing {
@@ -141,6 +142,57 @@ TEST_F(ObjectFileStreamTest, BadEntriesAreFoundAsADocumentWouldFindThemAndCreate
     EXPECT_EQ(result.error, c.error) << c.text;
     EXPECT_TRUE(result.roots.empty());
   }
+  EXPECT_TRUE(engine().RootObjects().empty());
+}
+
+// The members of entries and the fields of components are read as a document would read
+// them (though none is built): a key given twice gives its last value, a value of another
+// type is refused with the document's words, a list of components or children given as an
+// object gives its member values, and fields given as a list all read its first element.
+TEST_F(ObjectFileStreamTest, EntriesAndFieldsReadAsADocumentWouldReadThem) {
+  const auto file = [](const std::string& entry) {
+    return R"({"format":"gempaint-objects","version":1,"assets":[],"objects":[)" + entry + "]}";
+  };
+  struct Case {
+    std::string entry;
+    std::string error;
+  } cases[] = {
+      {R"({"name":5})", "[json.exception.type_error.302] type must be string, but is number"},
+      {R"({"tag":null})", "[json.exception.type_error.302] type must be string, but is null"},
+      {R"({"active":"x"})", "[json.exception.type_error.302] type must be boolean, but is string"},
+      {R"({"components":5})", "[json.exception.type_error.306] cannot use value() with number"},
+      {R"({"components":[{"type":"BoxCollider","enabled":null}]})",
+       "[json.exception.type_error.302] type must be boolean, but is null"},
+      {R"({"name":"p","children":[{"children":{"a":5}}]})", "an object entry is not a JSON object"},
+      {R"({"layer":{"a":[1,{"b":2}],"a":3}})", R"("layer" {"a":3} is not a layer from 0 to 31)"},
+      {R"({"components":[{"type":"TextLabel","fields":["x"]}]})",
+       R"(TextLabel on "GameObject": field "[0]": expected a number, got a string)"},
+      {R"({"components":[{"type":"SimpleAnimation","fields":{"scaleKeys":[{"time":1,"value":[1,1,1e40]}]}}]})",
+       R"(SimpleAnimation on "GameObject": field "scaleKeys.[0].value": the number 1e+40 is outside the range of a float)"},
+      {R"({"components":[{"type":"PerBlockData","fields":{"Value":4294967296}}]})",
+       R"(PerBlockData on "GameObject": field "Value": the integer does not fit 32 bits)"},
+  };
+  for (const auto& c : cases) {
+    const auto result = LoadObjectTrees(engine(), file(c.entry), true);
+    EXPECT_EQ(result.error, c.error) << c.entry;
+  }
+
+  const auto loaded = LoadObjectTrees(
+      engine(),
+      file(R"({"name":"a","name":"b","position":[1,2,3],"position":[4,5,6],)"
+           R"("components":{"x":{"type":"TextLabel","fields":{"text":"one","text":"two"}}},)"
+           R"("children":{"c":{"name":"first"},"d":{"name":"second"},"c":{"name":"third"}}})"),
+      true);
+  ASSERT_TRUE(loaded.Ok()) << loaded.error;
+  GameObject& root = *loaded.root();
+  EXPECT_EQ(root.name, "b");
+  EXPECT_EQ(root.transform().localPosition(), Vec3(4, 5, 6));
+  ASSERT_NE(root.GetComponent<TextLabel>(), nullptr);
+  EXPECT_EQ(root.GetComponent<TextLabel>()->text, "two");
+  ASSERT_EQ(root.transform().childCount(), 2);
+  EXPECT_EQ(root.transform().GetChild(0).gameObject().name, "third");
+  EXPECT_EQ(root.transform().GetChild(1).gameObject().name, "second");
+  engine().ReleaseTemplate(root);
   EXPECT_TRUE(engine().RootObjects().empty());
 }
 

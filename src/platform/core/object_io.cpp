@@ -9,6 +9,7 @@
 
 #include "platform/core/object_map.h"
 #include "platform/files.h"
+#include "platform/io/json_tape.h"
 #include "platform/io/json_text_writer.h"
 #include "platform/io/json_visitors.h"
 
@@ -262,14 +263,93 @@ struct LoadFailure {
   std::string message;
 };
 
-class Loader {
+using json_io::JsonTape;
+using json_io::JsonValue;
+using json_io::TapeValue;
+
+// What a document says when a value is read as a type it is not (the same texts, so that
+// a file is refused with the same words however it is held).
+const char* TypeNameOf(const TapeValue& j) {
+  switch (j.kind()) {
+    case JsonTape::Kind::Null:
+      return "null";
+    case JsonTape::Kind::Boolean:
+      return "boolean";
+    case JsonTape::Kind::String:
+    case JsonTape::Kind::Key:
+      return "string";
+    case JsonTape::Kind::Array:
+      return "array";
+    case JsonTape::Kind::Object:
+      return "object";
+    default:
+      return "number";
+  }
+}
+
+[[noreturn]] void TypeError(int id, const std::string& what) {
+  throw LoadFailure{"[json.exception.type_error." + std::to_string(id) + "] " + what};
+}
+
+// j's member `key` as a text, or fallback when absent (as a document's value()).
+std::string TextOr(const TapeValue& j, std::string_view key, std::string_view fallback) {
+  if (!j.is_object()) TypeError(306, std::string("cannot use value() with ") + TypeNameOf(j));
+  const TapeValue member = j.Find(key);
+  if (!member) return std::string(fallback);
+  if (!member.is_string())
+    TypeError(302, std::string("type must be string, but is ") + TypeNameOf(member));
+  return member.Text();
+}
+
+bool BoolOr(const TapeValue& j, std::string_view key, bool fallback) {
+  if (!j.is_object()) TypeError(306, std::string("cannot use value() with ") + TypeNameOf(j));
+  const TapeValue member = j.Find(key);
+  if (!member) return fallback;
+  if (!member.is_boolean())
+    TypeError(302, std::string("type must be boolean, but is ") + TypeNameOf(member));
+  return member.Boolean();
+}
+
+// The values a document yields when its value is walked as a list: a list's elements, an
+// object's member values (a key given twice once, with its last value), nothing for null,
+// and any other value itself.
+template <class Visit>
+void ForEachItem(const TapeValue& j, Visit visit) {
+  if (j.is_null()) return;
+  if (j.is_array()) {
+    j.ForEachElement([&](std::size_t, const TapeValue& element) { visit(element); });
+    return;
+  }
+  if (!j.is_object()) {
+    visit(j);
+    return;
+  }
+  std::vector<std::pair<std::string_view, TapeValue>> members;
+  std::uint32_t at = j.index() + 1;
+  for (std::size_t i = 0; i < j.Size(); ++i) {
+    const std::string_view key = j.tape().Text(j.tape().node(at));
+    const TapeValue value(j.tape(), at + 1);
+    auto same = std::find_if(members.begin(), members.end(),
+                             [&](const auto& member) { return member.first == key; });
+    if (same == members.end()) {
+      members.emplace_back(key, value);
+    } else {
+      same->second = value;
+    }
+    at = j.tape().After(at + 1);
+  }
+  for (const auto& member : members)
+    visit(member.second);
+}
+
+class Loader final : public json_io::TapeCodec {
  public:
   explicit Loader(Engine& engine) : engine_(engine), library_(engine.Service<TemplateLibrary>()) {
     codec_.readRef = [this](const Json& j, std::shared_ptr<Object>& out, std::string& why) {
-      return ReadRef(j, out, why);
+      return ReadRefOf(JsonValue(&j), out, why);
     };
     codec_.readAsset = [this](const Json& j, std::shared_ptr<Asset>& out, std::string& why) {
-      return ReadAssetRef(j, out, why);
+      return ReadAssetRefOf(JsonValue(&j), out, why);
     };
   }
 
@@ -297,7 +377,7 @@ class Loader {
       if (!objects || !objects->is_array()) throw LoadFailure{"no \"objects\" list"};
       if (!buildError_.empty()) throw LoadFailure{buildError_};
       for (auto& [component, fields] : pendingFields_) {
-        json_io::JsonReader reader(fields, &codec_, &budget_);
+        json_io::TapeReader reader(TapeValue(fields_, fields), this, &budget_);
         component->Fields(reader);
         if (!reader.error().empty())
           throw LoadFailure{std::string(component->TypeName()) + " on \"" +
@@ -323,9 +403,10 @@ class Loader {
   }
 
   // ---- reading the text (the parser's events) ----------------------------------------
-  // Everything is kept as a document but the object entries of the "objects" list and of
-  // every entry's "children" list: each entry becomes its object as soon as it is read,
-  // and only its components' fields are kept until every object exists.
+  // The file's outermost object is kept as a document but for its "objects" list, whose
+  // object entries (and those of every entry's "children" list) become their objects as
+  // soon as each is read. An entry's other members are kept flat (on entries_) until it
+  // is built; its components' fields are kept flat (on fields_) until every object exists.
 
   using number_integer_t = Json::number_integer_t;
   using number_unsigned_t = Json::number_unsigned_t;
@@ -333,30 +414,54 @@ class Loader {
   using string_t = Json::string_t;
   using binary_t = Json::binary_t;
 
-  bool null() { return Put(Json(nullptr)); }
-  bool boolean(bool v) { return Put(Json(v)); }
-  bool number_integer(number_integer_t v) { return Put(Json(v)); }
-  bool number_unsigned(number_unsigned_t v) { return Put(Json(v)); }
-  bool number_float(number_float_t v, const string_t&) { return Put(Json(v)); }
-  bool string(string_t& v) { return Put(Json(std::move(v))); }
-  bool binary(binary_t& v) { return Put(Json::binary(std::move(v))); }
+  bool null() {
+    return OnTape() ? Taped([&] { entries_.Null(); }) : Put(Json(nullptr));
+  }
+  bool boolean(bool v) {
+    return OnTape() ? Taped([&] { entries_.Boolean(v); }) : Put(Json(v));
+  }
+  bool number_integer(number_integer_t v) {
+    return OnTape() ? Taped([&] { entries_.Integer(v); }) : Put(Json(v));
+  }
+  bool number_unsigned(number_unsigned_t v) {
+    return OnTape() ? Taped([&] { entries_.Unsigned(v); }) : Put(Json(v));
+  }
+  bool number_float(number_float_t v, const string_t&) {
+    return OnTape() ? Taped([&] { entries_.Float(v); }) : Put(Json(v));
+  }
+  bool string(string_t& v) {
+    return OnTape() ? Taped([&] { entries_.String(v); }) : Put(Json(std::move(v)));
+  }
+  bool binary(binary_t& v) {
+    // JSON text holds none.
+    return OnTape() ? Taped([&] { entries_.Null(); }) : Put(Json::binary(std::move(v)));
+  }
 
   bool start_object(std::size_t) {
+    streamNext_ = false;
     if (!frames_.empty() && frames_.back().kind == Frame::Entries) {
       Frame entry;
       entry.kind = Frame::Entry;
       entry.parent = frames_.back().object;
-      entry.own = std::make_unique<Json>(Json::object());
-      entry.node = entry.own.get();
-      frames_.push_back(std::move(entry));
+      entry.start = entries_.End();
+      entries_.OpenApart(JsonTape::Kind::Object);
+      frames_.push_back(entry);
+      return true;
+    }
+    if (OnTape()) {
+      Frame frame;
+      frame.kind = Frame::Tape;
+      frame.start = entries_.End();
+      entries_.Open(JsonTape::Kind::Object);
+      frames_.push_back(frame);
       return true;
     }
     Json* node = Place(Json::object());
     Frame frame;
-    frame.kind = Frame::Value;
+    frame.kind = Frame::Document;
     frame.node = node;
     frame.topLevel = frames_.empty();
-    frames_.push_back(std::move(frame));
+    frames_.push_back(frame);
     return true;
   }
 
@@ -364,19 +469,30 @@ class Loader {
     Frame& frame = frames_.back();
     streamNext_ = false;
     if ((frame.kind == Frame::Entry && name == "children") ||
-        (frame.kind == Frame::Value && frame.topLevel && name == "objects")) {
+        (frame.kind == Frame::Document && frame.topLevel && name == "objects")) {
       if (frame.streamed && buildError_.empty())
         buildError_ = "\"" + name + "\" is given twice in one object";
       streamNext_ = true;
     }
-    element_ = &(*frame.node)[name];
+    if (frame.kind == Frame::Document) {
+      element_ = &(*frame.node)[name];
+    } else {
+      entries_.Key(name);
+    }
     return true;
   }
 
   bool end_object() {
-    Frame frame = std::move(frames_.back());
+    const Frame frame = frames_.back();
     frames_.pop_back();
-    if (frame.kind == Frame::Entry) FinishEntry(frame);
+    if (frame.kind == Frame::Entry) {
+      entries_.Close();
+      FinishEntry(frame);
+      entries_.Truncate(frame.start);
+    } else if (frame.kind == Frame::Tape) {
+      entries_.Close();
+      if (frame.apart) entries_.Truncate(frame.start);
+    }
     return true;
   }
 
@@ -385,23 +501,53 @@ class Loader {
       streamNext_ = false;
       Frame& owner = frames_.back();
       owner.streamed = true;
-      *element_ = Json::array();  // the list stays, empty: its entries become objects
       Frame entries;
       entries.kind = Frame::Entries;
-      entries.object = owner.kind == Frame::Entry ? Materialize(owner) : nullptr;
-      frames_.push_back(std::move(entries));
+      // The list stays, empty: its entries become objects.
+      if (owner.kind == Frame::Entry) {
+        entries_.Open(JsonTape::Kind::Array);
+        entries_.Close();
+        entries.object = Materialize(owner);
+      } else {
+        *element_ = Json::array();
+      }
+      frames_.push_back(entries);
+      return true;
+    }
+    if (!frames_.empty() && frames_.back().kind == Frame::Entries) {
+      // Not an object entry: noted, and read onto the tape only to be dropped.
+      if (buildError_.empty()) buildError_ = "an object entry is not a JSON object";
+      Frame scrap;
+      scrap.kind = Frame::Tape;
+      scrap.apart = true;
+      scrap.start = entries_.End();
+      entries_.OpenApart(JsonTape::Kind::Array);
+      frames_.push_back(scrap);
+      return true;
+    }
+    if (OnTape()) {
+      Frame frame;
+      frame.kind = Frame::Tape;
+      frame.start = entries_.End();
+      entries_.Open(JsonTape::Kind::Array);
+      frames_.push_back(frame);
       return true;
     }
     Json* node = Place(Json::array());
     Frame frame;
-    frame.kind = Frame::Value;
+    frame.kind = Frame::Document;
     frame.node = node;
-    frames_.push_back(std::move(frame));
+    frames_.push_back(frame);
     return true;
   }
 
   bool end_array() {
+    const Frame frame = frames_.back();
     frames_.pop_back();
+    if (frame.kind == Frame::Tape) {
+      entries_.Close();
+      if (frame.apart) entries_.Truncate(frame.start);
+    }
     return true;
   }
 
@@ -409,19 +555,35 @@ class Loader {
     return false;
   }
 
+  // ---- references, for the field readers ----------------------------------------------
+
+  bool ReadRef(const TapeValue& j, std::shared_ptr<Object>& out, std::string& why) const override {
+    return ReadRefOf(j, out, why);
+  }
+  bool ReadAsset(const TapeValue& j, std::shared_ptr<Asset>& out, std::string& why) const override {
+    return ReadAssetRefOf(j, out, why);
+  }
+
  private:
   struct Frame {
-    enum Kind { Value, Entry, Entries } kind = Value;
-    Json* node = nullptr;          // Value, Entry: the container being filled
-    std::unique_ptr<Json> own;     // Entry: its own document, dropped once it is built
+    enum Kind { Document, Entry, Entries, Tape } kind = Document;
+    Json* node = nullptr;          // Document: the container being filled
+    JsonTape::Mark start;          // Entry, Tape: where it begins on entries_
     GameObject* parent = nullptr;  // Entry: where it goes (nullptr: a root)
     GameObject* object = nullptr;  // Entry once made; Entries: the owner of the list
-    bool topLevel = false;         // Value: the file's outermost object
+    bool topLevel = false;         // Document: the file's outermost object
     bool streamed = false;         // its "children" (or "objects") list is being read
+    bool apart = false;            // Tape: a value in a list of entries, dropped at its end
   };
 
-  // A value for the container being filled: the next list element, or the member whose
-  // key came last.
+  // Whether the value read now belongs to an entry (or is dropped from a list of entries).
+  bool OnTape() const {
+    return !frames_.empty() &&
+           (frames_.back().kind == Frame::Entry || frames_.back().kind == Frame::Tape);
+  }
+
+  // A value for the container of the document being filled: the next list element, or
+  // the member whose key came last. Values of entries are on the tape already.
   Json* Place(Json value) {
     streamNext_ = false;
     if (frames_.empty()) {
@@ -429,11 +591,11 @@ class Loader {
       return &doc_;
     }
     Frame& frame = frames_.back();
+    if (frame.kind == Frame::Entry || frame.kind == Frame::Tape) return nullptr;
     if (frame.kind == Frame::Entries) {
-      // Not an object entry: noted, and read into a document of its own that is dropped.
+      // Not an object entry: noted and dropped.
       if (buildError_.empty()) buildError_ = "an object entry is not a JSON object";
-      scrap_.push_back(std::make_unique<Json>(std::move(value)));
-      return scrap_.back().get();
+      return nullptr;
     }
     if (frame.node->is_array()) {
       frame.node->push_back(std::move(value));
@@ -448,12 +610,20 @@ class Loader {
     return true;
   }
 
+  // A scalar of an entry, written onto the tape by put.
+  template <class Write>
+  bool Taped(Write put) {
+    streamNext_ = false;
+    put();
+    return true;
+  }
+
   // The entry's object, made when its children are about to be read or at its end.
   GameObject* Materialize(Frame& entry) {
     if (entry.object || !buildError_.empty()) return entry.object;
-    const Json* name = Find(*entry.node, "name");
-    const std::string text =
-        name && name->is_string() ? name->get<std::string>() : std::string("GameObject");
+    const TapeValue name =
+        TapeValue(entries_, static_cast<std::uint32_t>(entry.start.nodes)).Find("name");
+    const std::string text = name && name.is_string() ? name.Text() : std::string("GameObject");
     try {
       entry.object =
           entry.parent ? &entry.parent->CreateChild(text) : &engine_.CreateTemplate(text);
@@ -468,12 +638,12 @@ class Loader {
     return entry.object;
   }
 
-  void FinishEntry(Frame& entry) {
+  void FinishEntry(Frame entry) {
     if (!buildError_.empty()) return;
     try {
       GameObject* object = Materialize(entry);
       if (!object) return;
-      BuildInto(*object, *entry.node);
+      BuildInto(*object, TapeValue(entries_, static_cast<std::uint32_t>(entry.start.nodes)));
     } catch (const LoadFailure& failure) {
       buildError_ = failure.message;
     } catch (const std::exception& e) {
@@ -526,45 +696,46 @@ class Loader {
   }
 
   // The count numbers of j[key] into out; false when the key is absent.
-  static bool ReadFloats(const Json& j, const char* key, float* out, std::size_t count) {
-    auto it = j.find(key);
-    if (it == j.end()) return false;
+  static bool ReadFloats(const TapeValue& j, const char* key, float* out, std::size_t count) {
+    const TapeValue list = j.Find(key);
+    if (!list) return false;
     const std::string shape =
         std::string("\"") + key + "\" is not a list of " + std::to_string(count) + " numbers";
-    if (!it->is_array() || it->size() != count) throw LoadFailure{shape};
+    if (!list.is_array() || list.Size() != count) throw LoadFailure{shape};
+    TapeValue numbers[4];
+    list.ForEachElement([&](std::size_t i, const TapeValue& n) { numbers[i] = n; });
     for (std::size_t i = 0; i < count; ++i) {
-      const Json& n = (*it)[i];
+      const TapeValue& n = numbers[i];
       if (!n.is_number()) throw LoadFailure{shape};
-      const double d = n.get<double>();
+      const double d = n.Double();
       if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
-        throw LoadFailure{std::string("\"") + key + "\": the number " + n.dump() +
+        throw LoadFailure{std::string("\"") + key + "\": the number " + n.Dump() +
                           " is outside the range of a float"};
       out[i] = static_cast<float>(d);
     }
     return true;
   }
 
-  static Vec3 ReadVec3(const Json& j, const char* key, Vec3 fallback) {
+  static Vec3 ReadVec3(const TapeValue& j, const char* key, Vec3 fallback) {
     float f[3];
     if (!ReadFloats(j, key, f, 3)) return fallback;
     return {f[0], f[1], f[2]};
   }
 
-  static int ReadLayer(const Json& j) {
-    auto it = j.find("layer");
-    if (it == j.end()) return 0;
-    if (!it->is_number_integer() || it->get<std::int64_t>() < 0 ||
-        it->get<std::int64_t>() > kMaxLayer ||
-        (it->is_number_unsigned() && it->get<std::uint64_t>() > kMaxLayer))
-      throw LoadFailure{"\"layer\" " + it->dump() + " is not a layer from 0 to " +
+  static int ReadLayer(const TapeValue& j) {
+    const TapeValue layer = j.Find("layer");
+    if (!layer) return 0;
+    if (!layer.is_number_integer() || layer.Int64() < 0 || layer.Int64() > kMaxLayer ||
+        (layer.is_number_unsigned() && layer.Uint64() > kMaxLayer))
+      throw LoadFailure{"\"layer\" " + layer.Dump() + " is not a layer from 0 to " +
                         std::to_string(kMaxLayer)};
-    return it->get<int>();
+    return static_cast<int>(layer.Int64());
   }
 
-  // An object entry kept as a document (a "children" value that is no list).
-  GameObject& BuildObject(Json& j, GameObject* parent) {
+  // An object entry inside a value kept on the tape (a "children" value that is no list).
+  GameObject& BuildObject(const TapeValue& j, GameObject* parent) {
     if (!j.is_object()) throw LoadFailure{"an object entry is not a JSON object"};
-    const std::string name = j.value("name", std::string("GameObject"));
+    const std::string name = TextOr(j, "name", "GameObject");
     GameObject& object = parent ? parent->CreateChild(name) : engine_.CreateTemplate(name);
     if (!parent) createdRoots_.push_back(&object);
     BuildInto(object, j);
@@ -573,43 +744,43 @@ class Loader {
 
   // Everything of an entry but the making of its object (and its children when they were
   // read as a list).
-  void BuildInto(GameObject& object, Json& j) {
-    object.name = j.value("name", std::string("GameObject"));
-    if (auto it = j.find("id"); it != j.end() && it->is_number_integer())
-      ids_.Set(it->get<int>(), &object);
-    object.tag = j.value("tag", std::string("Untagged"));
+  void BuildInto(GameObject& object, const TapeValue& j) {
+    object.name = TextOr(j, "name", "GameObject");
+    if (const TapeValue id = j.Find("id"); id && id.is_number_integer())
+      ids_.Set(static_cast<int>(id.Int64()), &object);
+    object.tag = TextOr(j, "tag", "Untagged");
     object.SetLayer(ReadLayer(j));
     Quat rotation(1, 0, 0, 0);
     if (float q[4]; ReadFloats(j, "rotation", q, 4)) rotation = Quat(q[3], q[0], q[1], q[2]);
     object.transform().SetLocalPose(ReadVec3(j, "position", Vec3(0)), rotation,
                                     ReadVec3(j, "scale", Vec3(1)));
-    if (auto components = j.find("components"); components != j.end()) {
-      for (Json& c : *components) {
-        const std::string type = c.value("type", std::string());
+    if (const TapeValue components = j.Find("components")) {
+      ForEachItem(components, [&](const TapeValue& c) {
+        const std::string type = TextOr(c, "type", "");
         auto component = ComponentRegistry::Create(type);
         if (!component) throw LoadFailure{"unknown component type \"" + type + "\""};
         Component& added = object.AddComponent(component);
-        added.SetEnabled(c.value("enabled", true));
-        if (auto it = c.find("id"); it != c.end() && it->is_number_integer())
-          ids_.Set(it->get<int>(), component.get());
-        if (auto fields = c.find("fields"); fields != c.end())
-          pendingFields_.emplace_back(&added, std::move(*fields));
-      }
+        added.SetEnabled(BoolOr(c, "enabled", true));
+        if (const TapeValue id = c.Find("id"); id && id.is_number_integer())
+          ids_.Set(static_cast<int>(id.Int64()), component.get());
+        if (const TapeValue fields = c.Find("fields"))
+          pendingFields_.emplace_back(&added, fields_.CopyFrom(entries_, fields.index()));
+      });
     }
-    if (auto children = j.find("children"); children != j.end()) {
-      for (Json& child : *children)
-        BuildObject(child, &object);
+    if (const TapeValue children = j.Find("children")) {
+      ForEachItem(children, [&](const TapeValue& child) { BuildObject(child, &object); });
     }
-    object.SetActive(j.value("active", true));
+    object.SetActive(BoolOr(j, "active", true));
   }
 
-  bool ReadRef(const Json& j, std::shared_ptr<Object>& out, std::string& why) {
+  template <class Value>
+  bool ReadRefOf(const Value& j, std::shared_ptr<Object>& out, std::string& why) const {
     if (!j.is_object()) {
       why = "a reference must be null or an object";
       return false;
     }
-    if (const Json* id = Find(j, "ref")) {
-      Object* target = id->is_number_integer() ? ids_.Get(id->get<int>()) : nullptr;
+    if (const Value id = j.Find("ref")) {
+      Object* target = id.is_number_integer() ? ids_.Get(static_cast<int>(id.Int64())) : nullptr;
       if (!target) {
         why = "the reference names no object of this file";
         return false;
@@ -617,20 +788,20 @@ class Loader {
       out = target->shared_from_this();
       return true;
     }
-    if (const Json* name = Find(j, "template"); name && name->is_string()) {
-      GameObject* root = library_.Get(name->get<std::string>());
+    if (const Value name = j.Find("template"); name && name.is_string()) {
+      GameObject* root = library_.Get(name.Text());
       if (!root) {
-        why = "no template named \"" + name->get<std::string>() + "\"";
+        why = "no template named \"" + name.Text() + "\"";
         return false;
       }
-      if (const Json* type = Find(j, "component"); type && type->is_string()) {
+      if (const Value type = j.Find("component"); type && type.is_string()) {
         for (auto& c : root->Components()) {
-          if (c->TypeName() == type->get<std::string>()) {
+          if (c->TypeName() == type.Text()) {
             out = c;
             return true;
           }
         }
-        why = "template \"" + name->get<std::string>() + "\" has no " + type->get<std::string>();
+        why = "template \"" + name.Text() + "\" has no " + type.Text();
         return false;
       }
       out = root->shared_from_this();
@@ -640,9 +811,11 @@ class Loader {
     return false;
   }
 
-  bool ReadAssetRef(const Json& j, std::shared_ptr<Asset>& out, std::string& why) {
-    const Json* id = j.is_object() ? Find(j, "asset") : nullptr;
-    auto it = id && id->is_number_integer() ? assets_.find(id->get<int>()) : assets_.end();
+  template <class Value>
+  bool ReadAssetRefOf(const Value& j, std::shared_ptr<Asset>& out, std::string& why) const {
+    const Value id = j.is_object() ? j.Find("asset") : Value();
+    auto it =
+        id && id.is_number_integer() ? assets_.find(static_cast<int>(id.Int64())) : assets_.end();
     if (it == assets_.end()) {
       why = "the asset reference names no asset of this file";
       return false;
@@ -683,16 +856,18 @@ class Loader {
   };
   IdTable ids_;
   std::unordered_map<int, std::shared_ptr<Asset>> assets_;
-  std::vector<std::pair<Component*, Json>> pendingFields_;
+  // The components' fields, by where each begins on fields_.
+  std::vector<std::pair<Component*, std::uint32_t>> pendingFields_;
+  JsonTape fields_;
   std::vector<GameObject*> roots_;
   std::vector<GameObject*> createdRoots_;
-  // The text as read so far.
+  // The text as read so far: the document, and the entries being read.
   Json doc_;
+  JsonTape entries_;
   std::vector<Frame> frames_;
   Json* element_ = nullptr;  // the member whose key came last
   bool streamNext_ = false;  // that key names a list of object entries
   std::string buildError_;   // the first entry that could not be built
-  std::vector<std::unique_ptr<Json>> scrap_;
   json_io::ReadBudget budget_{kMaxObjectFilePixels, 0};
 };
 

@@ -12,6 +12,7 @@
 
 #include "platform/core/asset.h"
 #include "platform/core/fields.h"
+#include "platform/io/field_reader.h"
 
 namespace gp::json_io {
 
@@ -26,10 +27,41 @@ Json FloatValue(float f, std::string_view field = {});
 // raw text, for bounding the work of a loader before the text is parsed.
 bool NestingWithin(std::string_view text, int maxDepth);
 
-// The decoded pixels that the pictures of one file may hold together.
-struct ReadBudget {
-  std::uint64_t pixelLimit = 0;
-  std::uint64_t pixelsUsed = 0;
+// A value of a document as the field reader sees it (an empty handle: no value).
+class JsonValue {
+ public:
+  JsonValue() = default;
+  explicit JsonValue(const Json* j) : j_(j) {}
+  explicit operator bool() const { return j_ != nullptr; }
+  const Json& json() const { return *j_; }
+  bool is_null() const { return j_->is_null(); }
+  bool is_boolean() const { return j_->is_boolean(); }
+  bool is_number() const { return j_->is_number(); }
+  bool is_number_integer() const { return j_->is_number_integer(); }
+  bool is_number_unsigned() const { return j_->is_number_unsigned(); }
+  bool is_string() const { return j_->is_string(); }
+  bool is_array() const { return j_->is_array(); }
+  bool is_object() const { return j_->is_object(); }
+  std::int64_t Int64() const { return j_->get<std::int64_t>(); }
+  std::uint64_t Uint64() const { return j_->get<std::uint64_t>(); }
+  double Double() const { return j_->get<double>(); }
+  float Single() const { return j_->get<float>(); }
+  bool Boolean() const { return j_->get<bool>(); }
+  std::string Text() const { return j_->get<std::string>(); }
+  std::string Dump() const { return j_->dump(); }
+  std::size_t Size() const { return j_->size(); }
+  template <class Visit>
+  void ForEachElement(Visit visit) const {
+    for (std::size_t i = 0; i < j_->size(); ++i)
+      visit(i, JsonValue(&(*j_)[i]));
+  }
+  JsonValue Find(std::string_view name) const {
+    auto it = j_->find(name);
+    return it == j_->end() ? JsonValue() : JsonValue(&*it);
+  }
+
+ private:
+  const Json* j_ = nullptr;
 };
 
 // How references and assets become JSON and back; plain records have neither.
@@ -68,43 +100,20 @@ class JsonWriter final : public FieldVisitor {
   int depth_ = 0;
 };
 
-class JsonReader final : public FieldVisitor {
+inline bool ReadReference(const RefCodec& codec, const JsonValue& j, std::shared_ptr<Object>& out,
+                          std::string& why) {
+  return codec.readRef(j.json(), out, why);
+}
+inline bool ReadAssetReference(const RefCodec& codec, const JsonValue& j,
+                               std::shared_ptr<Asset>& out, std::string& why) {
+  return codec.readAsset(j.json(), out, why);
+}
+
+class JsonReader final : public FieldReader<JsonValue, RefCodec> {
  public:
   // Without a budget, pictures are bounded one by one only.
-  explicit JsonReader(const Json& in, const RefCodec* codec = nullptr,
-                      ReadBudget* budget = nullptr);
-  bool IsLoading() const override { return true; }
-  void Invalid(std::string_view n, const std::string& why) override { Fail(n, why); }
-  bool TakePixels(std::string_view n, std::uint64_t pixels) override;
-  void Int(std::string_view n, std::int32_t& v) override;
-  void Int64(std::string_view n, std::int64_t& v) override;
-  void Float(std::string_view n, float& v) override;
-  void Double(std::string_view n, double& v) override;
-  void Bool(std::string_view n, bool& v) override;
-  void String(std::string_view n, std::string& v) override;
-  void Vector2(std::string_view n, Vec2& v) override;
-  void Vector3(std::string_view n, Vec3& v) override;
-  void Vector4(std::string_view n, Vec4& v) override;
-  void Rotation(std::string_view n, Quat& v) override;
-  void ColorValue(std::string_view n, Color& v) override;
-  void Reference(std::string_view n, RefAccess& ref) override;
-  void AssetRef(std::string_view n, AssetAccess& asset) override;
-  void List(std::string_view n, ListAccess& list) override;
-  void Record(std::string_view n, RecordAccess& record) override;
-
-  // The first error met, e.g. "field \"count\": expected an integer, got a string".
-  const std::string& error() const { return error_; }
-
- private:
-  const Json* Take(std::string_view name);
-  bool Floats(std::string_view name, float* out, std::size_t count);
-  void Fail(std::string_view name, const std::string& what);
-  const Json* current_;
-  const RefCodec* codec_;
-  ReadBudget* budget_;
-  std::vector<std::string> path_;
-  std::string error_;
-  std::size_t listIndex_ = 0;
+  explicit JsonReader(const Json& in, const RefCodec* codec = nullptr, ReadBudget* budget = nullptr)
+      : FieldReader(JsonValue(&in), codec, budget) {}
 };
 
 }  // namespace gp::json_io
