@@ -176,5 +176,68 @@ TEST(MeshBasics, SetRefusesInconsistentGeometryAndKeepsTheOld) {
   }
 }
 
+TEST(MeshBasics, RewritesInPlaceAreNotedForCopiesOfEarlierVersions) {
+  Mesh mesh = Mesh::Quad();  // 4 vertices, 6 indices
+  const std::vector<Vec3> two = {Vec3(5, 0, 0), Vec3(0, 7, 0)};
+  const std::vector<Vec3> normals(2, Vec3(0, 0, -1));
+  const std::vector<Vec2> uvs(2, Vec2(0));
+  mesh.RewriteVertices(1, two, normals, uvs);
+  const std::vector<std::uint32_t> flat = {3, 3, 3};
+  mesh.RewriteIndices(3, flat);
+  EXPECT_EQ(mesh.Version(), 3u);
+  EXPECT_EQ(mesh.Positions()[2], Vec3(0, 7, 0));
+  EXPECT_EQ(mesh.Indices()[5], 3u);
+  EXPECT_EQ(mesh.BoundsMax(), Vec3(5, 7, 0));  // grown to hold the new positions
+
+  const auto sinceFirst = mesh.RewritesSince(1);
+  ASSERT_TRUE(sinceFirst.has_value());
+  ASSERT_EQ(sinceFirst->size(), 2u);
+  EXPECT_FALSE((*sinceFirst)[0].indices);
+  EXPECT_EQ((*sinceFirst)[0].first, 1u);
+  EXPECT_EQ((*sinceFirst)[0].count, 2u);
+  EXPECT_TRUE((*sinceFirst)[1].indices);
+  EXPECT_EQ((*sinceFirst)[1].version, 3u);
+  EXPECT_EQ(mesh.RewritesSince(2)->size(), 1u);
+  EXPECT_TRUE(mesh.RewritesSince(3)->empty());
+  EXPECT_FALSE(mesh.RewritesSince(4).has_value());  // a version it never had
+
+  // Made again: what came before is no longer a list of runs.
+  mesh.Set(mesh.Positions(), mesh.Normals(), mesh.Uvs(), mesh.Indices());
+  EXPECT_FALSE(mesh.RewritesSince(3).has_value());
+  EXPECT_TRUE(mesh.RewritesSince(4)->empty());
+  // A copy starts afresh.
+  const Mesh copy = mesh;
+  EXPECT_TRUE(copy.RewritesSince(copy.Version())->empty());
+}
+
+TEST(MeshBasics, RewritesRefuseRunsPastTheEndAndKeepTheMesh) {
+  Mesh mesh = Mesh::Quad();
+  const Mesh before = mesh;
+  const std::vector<Vec3> two(2, Vec3(1));
+  const std::vector<Vec2> twoUv(2, Vec2(0));
+  EXPECT_THROW(mesh.RewriteVertices(3, two, two, twoUv), std::invalid_argument);
+  EXPECT_THROW(mesh.RewriteVertices(5, {}, {}, {}), std::invalid_argument);
+  EXPECT_THROW(mesh.RewriteVertices(0, two, std::vector<Vec3>(1), twoUv), std::invalid_argument);
+  const std::vector<std::uint32_t> three = {0, 1, 2};
+  EXPECT_THROW(mesh.RewriteIndices(4, three), std::invalid_argument);
+  const std::vector<std::uint32_t> outOfRange = {0, 1, 4};
+  EXPECT_THROW(mesh.RewriteIndices(0, outOfRange), std::invalid_argument);
+  EXPECT_EQ(mesh.Positions(), before.Positions());
+  EXPECT_EQ(mesh.Indices(), before.Indices());
+  EXPECT_EQ(mesh.Version(), 1u);
+}
+
+TEST(MeshBasics, TooManyRewritesAreForgottenAndTheCopyIsUploadedWhole) {
+  Mesh mesh = Mesh::Quad();
+  const std::vector<std::uint32_t> same = {0, 1, 2};
+  for (int i = 0; i < 5000; ++i)
+    mesh.RewriteIndices(0, same);
+  EXPECT_EQ(mesh.Version(), 5001u);
+  EXPECT_FALSE(mesh.RewritesSince(1).has_value());
+  const auto recent = mesh.RewritesSince(mesh.Version() - 10);
+  ASSERT_TRUE(recent.has_value());
+  EXPECT_EQ(recent->size(), 10u);
+}
+
 }  // namespace
 }  // namespace gp
