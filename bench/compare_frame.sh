@@ -5,7 +5,8 @@
 #
 #   bench/compare_frame.sh [BUILD_DIR] [RUNS]     (defaults: build, 5)
 #
-# Run it on cores 2-14 as every benchmark here: taskset -c 2-14 bench/compare_frame.sh
+# Run it on timing cores of its own: taskset -c 0-1 bench/compare_frame.sh. The runs of
+# the two are interleaved at random, so a machine whose load drifts slows both alike.
 set -eu
 build=${1:-build}
 runs=${2:-5}
@@ -15,7 +16,7 @@ out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 "$program" --benchmark_filter='BM_(WholeFrame|ReferenceFrame)/WithCubeMeshes:0/' \
-  --benchmark_repetitions="$runs" --benchmark_min_time=1 \
+  --benchmark_repetitions="$runs" --benchmark_enable_random_interleaving=true \
   --benchmark_format=json --benchmark_out="$out" --benchmark_out_format=json >/dev/null
 python3 - "$out" "$runs" <<'PY'
 import json, statistics, sys
