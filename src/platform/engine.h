@@ -248,6 +248,8 @@ class Engine {
 
   void OnAttached(Component& component);
   void RegisterComponent(Component& component);
+  // RegisterComponent once the services the component needs exist.
+  void JoinServices(Component& component);
   void UnregisterComponent(Component& component);
   void CompactUpdatables();
   void ForEachActiveComponent(const std::function<void(Component&)>& visit);
@@ -287,9 +289,14 @@ class Engine {
     void Forget();
     ~CopyNotes();
   };
-  std::shared_ptr<GameObject> CloneTree(GameObject& source, bool isTemplate, CopyNotes& notes);
+  // Where the objects of a copy go: into templates or the scene, and listed in pre-order.
+  struct CopyTarget {
+    bool isTemplate;
+    std::vector<GameObject*>& preorder;
+  };
+  std::shared_ptr<GameObject> CloneTree(GameObject& source, const CopyTarget& target,
+                                        bool aboveActive, CopyNotes& notes);
   static std::size_t CountForCopy(const GameObject& object);
-  static void CollectPreorder(GameObject& object, std::vector<GameObject*>& out);
 
   EngineConfig config_;
   std::unique_ptr<Clock> clock_;

@@ -111,14 +111,15 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class Engine;
-  GameObject* gameObject_ = nullptr;
+  // Two flags first, in the room the base leaves after its own.
   bool enabled_ = true;
   bool awoken_ = false;
+  GameObject* gameObject_ = nullptr;
   bool started_ = false;
   bool enableNotified_ = false;
   // Where the engine lists this component among those it updates, if it does.
-  static constexpr std::size_t kNoUpdateSlot = static_cast<std::size_t>(-1);
-  std::size_t updateSlot_ = kNoUpdateSlot;
+  static constexpr std::uint32_t kNoUpdateSlot = ~std::uint32_t{0};
+  std::uint32_t updateSlot_ = kNoUpdateSlot;
 };
 
 // dynamic_cast<T*> of a component, with the answer kept per concrete type (services

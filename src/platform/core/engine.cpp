@@ -48,12 +48,6 @@ std::size_t Engine::CountForCopy(const GameObject& object) {
   return count;
 }
 
-void Engine::CollectPreorder(GameObject& object, std::vector<GameObject*>& out) {
-  out.push_back(&object);
-  for (const auto& child : object.transform_.children_)
-    CollectPreorder(*child, out);
-}
-
 SteadyClock::SteadyClock()
     : startNanoseconds_(std::chrono::duration_cast<std::chrono::nanoseconds>(
                             std::chrono::steady_clock::now().time_since_epoch())
@@ -163,13 +157,15 @@ Engine::CopyNotes::~CopyNotes() {
   Forget();
 }
 
-std::shared_ptr<GameObject> Engine::CloneTree(GameObject& source, bool isTemplate,
-                                              CopyNotes& notes) {
-  auto copy = std::make_shared<GameObject>(*this, source.name, isTemplate);
+std::shared_ptr<GameObject> Engine::CloneTree(GameObject& source, const CopyTarget& target,
+                                              bool aboveActive, CopyNotes& notes) {
+  auto copy = std::make_shared<GameObject>(*this, source.name, target.isTemplate);
   notes.Note(source, *copy);
+  target.preorder.push_back(copy.get());
   copy->tag = source.tag;
   copy->layer_ = source.layer_;
   copy->activeSelf_ = source.activeSelf_;
+  copy->activeInHierarchy_ = aboveActive && source.activeSelf_;
   const Transform& from = source.transform();
   copy->transform_.localPosition_ = from.localPosition_;
   copy->transform_.localRotation_ = from.localRotation_;
@@ -185,7 +181,7 @@ std::shared_ptr<GameObject> Engine::CloneTree(GameObject& source, bool isTemplat
   copy->transform_.children_.reserve(source.transform_.children_.size());
   for (const auto& child : source.transform_.children_) {
     if (child->IsDestroyed()) continue;
-    auto childCopy = CloneTree(*child, isTemplate, notes);
+    auto childCopy = CloneTree(*child, target, copy->activeInHierarchy_, notes);
     childCopy->transform_.parent_ = &copy->transform_;
     copy->transform_.children_.push_back(std::move(childCopy));
   }
@@ -210,6 +206,7 @@ std::vector<GameObject*> Engine::InstantiateTrees(const std::vector<GameObject*>
                                                   Transform* parent, bool keepNames,
                                                   const Placement* placement) {
   const bool isTemplate = parent ? parent->gameObject().isTemplate() : false;
+  const bool parentActive = parent ? parent->gameObject().activeInHierarchy() : true;
   std::size_t expected = 0;
   for (GameObject* original : originals)
     expected += CountForCopy(*original);
@@ -218,17 +215,16 @@ std::vector<GameObject*> Engine::InstantiateTrees(const std::vector<GameObject*>
   CopyNotes notes;
   notes.originals.reserve(expected);
   notes.copies.reserve(expected);
+  std::vector<GameObject*> objects;  // every object of the copy, in pre-order
+  objects.reserve(expected);
+  const CopyTarget target{isTemplate, objects};
   std::vector<std::shared_ptr<GameObject>> copies;
   for (GameObject* original : originals) {
-    copies.push_back(CloneTree(*original, isTemplate, notes));
+    copies.push_back(CloneTree(*original, target, parentActive, notes));
     if (!keepNames) copies.back()->name = original->name + "(Clone)";
   }
 
   RemapVisitor remap(notes.copies);
-  std::vector<GameObject*> objects;
-  objects.reserve(expected);
-  for (auto& copy : copies)
-    CollectPreorder(*copy, objects);
   for (GameObject* object : objects) {
     for (auto& component : object->components_) {
       if (component->MayHoldReferences()) component->Fields(remap);
@@ -237,7 +233,16 @@ std::vector<GameObject*> Engine::InstantiateTrees(const std::vector<GameObject*>
   // Before any hook runs: a copy made from a hook notes afresh.
   notes.Forget();
 
-  const bool parentActive = parent ? parent->gameObject().activeInHierarchy() : true;
+  // The services a copy needs are made while it is not in the scene yet, so that none of
+  // them finds it there when it starts and hears of each of its components once, as they
+  // join below.
+  if (!isTemplate) {
+    for (GameObject* object : objects) {
+      for (auto& component : object->components_)
+        component->EnsureServices(*this);
+    }
+  }
+
   std::vector<GameObject*> result;
   for (auto& copy : copies) {
     copy->transform_.parent_ = parent;
@@ -255,16 +260,11 @@ std::vector<GameObject*> Engine::InstantiateTrees(const std::vector<GameObject*>
     result.front()->transform_.SetPosition(placement->position);
     result.front()->transform_.SetRotation(placement->rotation);
   }
-  // Active flags first, so that no hook sees a half-made copy.
-  for (GameObject* object : objects) {
-    Transform* p = object->transform_.parent_;
-    const bool above = p == parent ? parentActive : p->gameObject().activeInHierarchy_;
-    object->activeInHierarchy_ = above && object->activeSelf_;
-  }
   if (!isTemplate) {
+    // Every component joins before any hook runs, so that no hook sees a half-made copy.
     for (GameObject* object : objects) {
       for (auto& component : object->components_)
-        RegisterComponent(*component);
+        JoinServices(*component);
     }
     // Raw pointers are safe here: destruction is deferred to the end of the frame.
     for (GameObject* object : objects) {

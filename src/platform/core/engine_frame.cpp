@@ -58,11 +58,15 @@ void Engine::RunPhase(FramePhase phase) {
 
 void Engine::RegisterComponent(Component& component) {
   component.EnsureServices(*this);
+  JoinServices(component);
+}
+
+void Engine::JoinServices(Component& component) {
   const std::size_t slot = component.updateSlot_;
   const bool listed = slot < updatables_.size() && updatables_[slot].first == &component;
   if (const std::uint32_t hooks = component.HookMask() & (kHookUpdate | kHookLateUpdate);
       hooks && !listed) {
-    component.updateSlot_ = updatables_.size();
+    component.updateSlot_ = static_cast<std::uint32_t>(updatables_.size());
     updatables_.emplace_back(&component, hooks);
   }
   for (std::size_t i = 0; i < serviceOrder_.size(); ++i)
@@ -86,7 +90,7 @@ void Engine::CompactUpdatables() {
                                    [](const auto& entry) { return entry.first == nullptr; }),
                     updatables_.end());
   for (std::size_t i = 0; i < updatables_.size(); ++i)
-    updatables_[i].first->updateSlot_ = i;
+    updatables_[i].first->updateSlot_ = static_cast<std::uint32_t>(i);
 }
 
 void Engine::StartPending() {

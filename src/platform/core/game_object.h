@@ -9,6 +9,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/object.h"
+#include "platform/core/tag.h"
 #include "platform/core/transform.h"
 
 namespace gp {
@@ -16,14 +17,19 @@ namespace gp {
 class Engine;
 
 class GameObject : public Object {
+  // Declared first, to sit in the room the base leaves after its own flags.
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
+
  public:
-  // Use Engine::CreateGameObject, Engine::CreateTemplate or CreateChild.
+  // Use Engine::CreateGameObject, Engine::CreateTemplate or CreateChild. An object
+  // belongs to the one engine that lives while it does.
   GameObject(Engine& engine, std::string name, bool isTemplate);
   GameObject(const GameObject&) = delete;
   ~GameObject() override;
 
   std::string name;
-  std::string tag = "Untagged";
+  Tag tag;
   bool CompareTag(std::string_view t) const { return tag == t; }
   int layer() const { return layer_; }
   void SetLayer(int layer);
@@ -34,7 +40,7 @@ class GameObject : public Object {
 
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
-  Engine& engine() const { return *engine_; }
+  Engine& engine() const;
   bool isTemplate() const { return isTemplate_; }
 
   // A new, empty object placed as the last child of this one (same world).
@@ -105,12 +111,9 @@ class GameObject : public Object {
   void Attach(std::shared_ptr<Component> component);
   void UpdateActiveInHierarchy(bool parentActive);
 
-  Engine* engine_;
   Transform transform_;
   std::vector<std::shared_ptr<Component>> components_;
   int layer_ = 0;
-  bool activeSelf_ = true;
-  bool activeInHierarchy_ = true;
   bool isTemplate_;
   bool dontDestroyOnLoad_ = false;
   bool pendingRelease_ = false;

@@ -30,10 +30,11 @@ class Object : public std::enable_shared_from_this<Object> {
 
  private:
   friend class Engine;
-  bool destroyed_ = false;
-  bool copyNoted_ = false;  // beside destroyed_, so an object is no larger for it
-  std::uint32_t copyIndex_ = 0;
+  // The small members last: a derived class's own first flags fill the space after them.
   std::uint64_t instanceId_;
+  std::uint32_t copyIndex_ = 0;
+  bool destroyed_ = false;
+  bool copyNoted_ = false;
 };
 
 template <class T>
