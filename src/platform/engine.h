@@ -289,14 +289,18 @@ class Engine {
     void Forget();
     ~CopyNotes();
   };
-  // Where the objects of a copy go: into templates or the scene, and listed in pre-order.
+  // What a copy in progress lists as it clones: its objects and components in pre-order,
+  // the components whose fields may hold references, and one component of each type.
   struct CopyTarget {
-    bool isTemplate;
-    std::vector<GameObject*>& preorder;
+    bool isTemplate = false;
+    std::vector<GameObject*> objects;
+    std::vector<Component*> components;
+    std::vector<Component*> referrers;
+    std::vector<std::pair<const std::type_info*, Component*>> kinds;
+    void Collect(Component& clone);
   };
-  std::shared_ptr<GameObject> CloneTree(GameObject& source, const CopyTarget& target,
-                                        bool aboveActive, CopyNotes& notes);
-  static std::size_t CountForCopy(const GameObject& object);
+  std::shared_ptr<GameObject> CloneTree(GameObject& source, CopyTarget& target, bool aboveActive,
+                                        CopyNotes& notes);
 
   EngineConfig config_;
   std::unique_ptr<Clock> clock_;
@@ -318,6 +322,9 @@ class Engine {
   std::unordered_map<std::type_index, std::unique_ptr<EngineService>> services_;
   std::vector<EngineService*> serviceOrder_;
   std::unique_ptr<SettingsStore> settings_;
+  // The objects and the components of the last copy of each template copied, by the
+  // template's instance id: what a copy of it reserves.
+  std::unordered_map<std::uint64_t, std::pair<std::size_t, std::size_t>> copySizes_;
   std::vector<std::string> openedAddresses_;
   std::int64_t frameCount_ = 0;
   bool stepping_ = false;     // inside Step: what runs now belongs to frame frameCount_

@@ -41,13 +41,6 @@ class RemapVisitor final : public FieldVisitor {
 
 }  // namespace
 
-std::size_t Engine::CountForCopy(const GameObject& object) {
-  std::size_t count = 1 + object.components_.size();
-  for (const auto& child : object.transform_.children_)
-    count += CountForCopy(*child);
-  return count;
-}
-
 SteadyClock::SteadyClock()
     : startNanoseconds_(std::chrono::duration_cast<std::chrono::nanoseconds>(
                             std::chrono::steady_clock::now().time_since_epoch())
@@ -135,6 +128,7 @@ GameObject& Engine::CreateTemplate(std::string name) {
 
 void Engine::ReleaseTemplate(GameObject& templateRoot) {
   if (!templateRoot.isTemplate() || templateRoot.transform().parent()) return;
+  copySizes_.erase(templateRoot.InstanceId());
   templateRoot.MarkDestroyed();
   auto self = std::static_pointer_cast<GameObject>(templateRoot.shared_from_this());
   templates_.erase(std::remove(templates_.begin(), templates_.end(), self), templates_.end());
@@ -157,11 +151,20 @@ Engine::CopyNotes::~CopyNotes() {
   Forget();
 }
 
-std::shared_ptr<GameObject> Engine::CloneTree(GameObject& source, const CopyTarget& target,
+void Engine::CopyTarget::Collect(Component& clone) {
+  components.push_back(&clone);
+  if (clone.MayHoldReferences()) referrers.push_back(&clone);
+  const std::type_info* type = &typeid(clone);
+  if (std::none_of(kinds.begin(), kinds.end(),
+                   [&](const auto& kind) { return kind.first == type; }))
+    kinds.emplace_back(type, &clone);
+}
+
+std::shared_ptr<GameObject> Engine::CloneTree(GameObject& source, CopyTarget& target,
                                               bool aboveActive, CopyNotes& notes) {
   auto copy = std::make_shared<GameObject>(*this, source.name, target.isTemplate);
   notes.Note(source, *copy);
-  target.preorder.push_back(copy.get());
+  target.objects.push_back(copy.get());
   copy->tag = source.tag;
   copy->layer_ = source.layer_;
   copy->activeSelf_ = source.activeSelf_;
@@ -176,6 +179,7 @@ std::shared_ptr<GameObject> Engine::CloneTree(GameObject& source, const CopyTarg
     auto clone = component->Clone();
     clone->gameObject_ = copy.get();
     notes.Note(*component, *clone);
+    target.Collect(*clone);
     copy->components_.push_back(std::move(clone));
   }
   copy->transform_.children_.reserve(source.transform_.children_.size());
@@ -205,42 +209,49 @@ std::vector<GameObject*> Engine::InstantiateScene(const std::vector<GameObject*>
 std::vector<GameObject*> Engine::InstantiateTrees(const std::vector<GameObject*>& originals,
                                                   Transform* parent, bool keepNames,
                                                   const Placement* placement) {
-  const bool isTemplate = parent ? parent->gameObject().isTemplate() : false;
+  CopyTarget target;
+  target.isTemplate = parent ? parent->gameObject().isTemplate() : false;
+  const bool isTemplate = target.isTemplate;
   const bool parentActive = parent ? parent->gameObject().activeInHierarchy() : true;
-  std::size_t expected = 0;
-  for (GameObject* original : originals)
-    expected += CountForCopy(*original);
+  // The size of the last copy of the same templates, if any; a first copy grows as it goes.
+  std::size_t objects = 0, components = 0;
+  for (GameObject* original : originals) {
+    if (auto it = copySizes_.find(original->InstanceId()); it != copySizes_.end()) {
+      objects += it->second.first;
+      components += it->second.second;
+    }
+  }
   // The notes on the originals go once the references are re-pointed, whatever happens
   // on the way.
   CopyNotes notes;
-  notes.originals.reserve(expected);
-  notes.copies.reserve(expected);
-  std::vector<GameObject*> objects;  // every object of the copy, in pre-order
-  objects.reserve(expected);
-  const CopyTarget target{isTemplate, objects};
+  notes.originals.reserve(objects + components);
+  notes.copies.reserve(objects + components);
+  target.objects.reserve(objects);
+  target.components.reserve(components);
   std::vector<std::shared_ptr<GameObject>> copies;
   for (GameObject* original : originals) {
+    const std::size_t objectsBefore = target.objects.size();
+    const std::size_t componentsBefore = target.components.size();
     copies.push_back(CloneTree(*original, target, parentActive, notes));
     if (!keepNames) copies.back()->name = original->name + "(Clone)";
+    if (original->isTemplate_) {
+      copySizes_[original->InstanceId()] = {target.objects.size() - objectsBefore,
+                                            target.components.size() - componentsBefore};
+    }
   }
 
   RemapVisitor remap(notes.copies);
-  for (GameObject* object : objects) {
-    for (auto& component : object->components_) {
-      if (component->MayHoldReferences()) component->Fields(remap);
-    }
-  }
+  for (Component* component : target.referrers)
+    component->Fields(remap);
   // Before any hook runs: a copy made from a hook notes afresh.
   notes.Forget();
 
-  // The services a copy needs are made while it is not in the scene yet, so that none of
-  // them finds it there when it starts and hears of each of its components once, as they
-  // join below.
+  // The services a copy needs (asked of one component of each type) are made while it is
+  // not in the scene yet, so that none of them finds it there when it starts and each
+  // hears of every component once, as they join below.
   if (!isTemplate) {
-    for (GameObject* object : objects) {
-      for (auto& component : object->components_)
-        component->EnsureServices(*this);
-    }
+    for (const auto& kind : target.kinds)
+      kind.second->EnsureServices(*this);
   }
 
   std::vector<GameObject*> result;
@@ -262,12 +273,10 @@ std::vector<GameObject*> Engine::InstantiateTrees(const std::vector<GameObject*>
   }
   if (!isTemplate) {
     // Every component joins before any hook runs, so that no hook sees a half-made copy.
-    for (GameObject* object : objects) {
-      for (auto& component : object->components_)
-        JoinServices(*component);
-    }
+    for (Component* component : target.components)
+      JoinServices(*component);
     // Raw pointers are safe here: destruction is deferred to the end of the frame.
-    for (GameObject* object : objects) {
+    for (GameObject* object : target.objects) {
       if (!object->IsDestroyed() && object->activeInHierarchy_) ActivateTree(*object);
     }
   }
