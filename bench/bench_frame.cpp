@@ -86,14 +86,20 @@ void BM_FrameDrawUnmerged(benchmark::State& state) {
   Counters(state, *scene.render);
 }
 
-// A whole frame as the headless game runs it when it draws every frame.
-void BM_WholeFrame(benchmark::State& state) {
-  BoardScene scene(state.range(0) != 0, static_cast<int>(state.range(1)));
+// Draws every frame, as the headless game does, from a first frame already drawn
+// (uploads and shader warm-up out of the timing).
+void DrawEveryFrame(BoardScene& scene) {
   DisplaySettings settings;
   settings.drawEveryFrame = true;
   RenderService::Configure(*scene.engine, settings);
   scene.engine->Step();
   scene.render->FinishDrawing();
+}
+
+// A whole frame as the headless game runs it when it draws every frame.
+void BM_WholeFrame(benchmark::State& state) {
+  BoardScene scene(state.range(0) != 0, static_cast<int>(state.range(1)));
+  DrawEveryFrame(scene);
   for (auto _ : state) {
     scene.engine->Step();
     scene.render->FinishDrawing();
@@ -132,11 +138,7 @@ void Place(GameObject& block, bool placed, const std::shared_ptr<Material>& gemM
 // the board each frame.
 void BM_PlacementFrame(benchmark::State& state) {
   BoardScene scene(state.range(0) != 0, static_cast<int>(state.range(1)));
-  DisplaySettings settings;
-  settings.drawEveryFrame = true;
-  RenderService::Configure(*scene.engine, settings);
-  scene.engine->Step();
-  scene.render->FinishDrawing();
+  DrawEveryFrame(scene);
   const std::vector<GameObject*> blocks = BlocksSpread(scene);
   auto gemMaterial = bench::MakeMaterial(ShadingModel::Gem, Color::White());
   std::size_t next = 0;

@@ -24,7 +24,19 @@ class TouchProbe : public Component {
 };
 GP_REGISTER_COMPONENT(TouchProbe);
 
-class AutoplayHandTest : public EngineTest {};
+class AutoplayHandTest : public EngineTest {
+ protected:
+  // An orthographic main camera 10 units back, 10 units tall at half height.
+  Camera& AddMainCamera() {
+    GameObject& object = engine().CreateGameObject("Main Camera");
+    object.tag = "MainCamera";
+    object.transform().SetPosition(Vec3(0, 0, -10));
+    auto& camera = object.AddComponent<Camera>();
+    camera.orthographic = true;
+    camera.orthographicSize = 10;
+    return camera;
+  }
+};
 
 TEST_F(AutoplayHandTest, ATapClicksTheButtonUnderIt) {
   GameObject& canvas = engine().CreateGameObject("Canvas");
@@ -68,12 +80,8 @@ TEST_F(AutoplayHandTest, PressMoveAndReleaseAreOneFingerAndAPinchIsTwo) {
 }
 
 TEST_F(AutoplayHandTest, TwoFingersDraggedTogetherPanTheView) {
-  GameObject& object = engine().CreateGameObject("Main Camera");
-  object.tag = "MainCamera";
-  object.transform().SetPosition(Vec3(0, 0, -10));
-  auto& camera = object.AddComponent<Camera>();
-  camera.orthographic = true;
-  camera.orthographicSize = 10;
+  Camera& camera = AddMainCamera();
+  GameObject& object = camera.gameObject();
   CameraControls controls = AttachCameraControls(object, 5, 20);
   controls.pan.fingerCount = 2;
   auto& probe = engine().CreateGameObject("Probe").AddComponent<TouchProbe>();
@@ -112,12 +120,7 @@ TEST_F(AutoplayHandTest, WaitingEndsWhenTheConditionHoldsOrTheTimeIsUp) {
 
 TEST_F(AutoplayHandTest, WorldPointsShowThroughTheMainCamera) {
   EXPECT_FALSE(app::ScreenPointOf(Vec3(0)));
-  GameObject& object = engine().CreateGameObject("Main Camera");
-  object.tag = "MainCamera";
-  object.transform().SetPosition(Vec3(0, 0, -10));
-  auto& camera = object.AddComponent<Camera>();
-  camera.orthographic = true;
-  camera.orthographicSize = 10;
+  AddMainCamera();
   const auto centre = app::ScreenPointOf(Vec3(0, 0, 0));
   ASSERT_TRUE(centre);
   EXPECT_NEAR(centre->x, 540, 0.5f);

@@ -448,21 +448,8 @@ class Loader final : public json_io::TapeCodec {
       frames_.push_back(entry);
       return true;
     }
-    if (OnTape()) {
-      Frame frame;
-      frame.kind = Frame::Tape;
-      frame.start = entries_.End();
-      entries_.Open(JsonTape::Kind::Object);
-      frames_.push_back(frame);
-      return true;
-    }
-    Json* node = Place(Json::object());
-    Frame frame;
-    frame.kind = Frame::Document;
-    frame.node = node;
-    frame.topLevel = frames_.empty();
-    frames_.push_back(frame);
-    return true;
+    if (OnTape()) return OpenOnTape(JsonTape::Kind::Object);
+    return OpenInDocument(Json::object());
   }
 
   bool key(string_t& name) {
@@ -525,20 +512,8 @@ class Loader final : public json_io::TapeCodec {
       frames_.push_back(scrap);
       return true;
     }
-    if (OnTape()) {
-      Frame frame;
-      frame.kind = Frame::Tape;
-      frame.start = entries_.End();
-      entries_.Open(JsonTape::Kind::Array);
-      frames_.push_back(frame);
-      return true;
-    }
-    Json* node = Place(Json::array());
-    Frame frame;
-    frame.kind = Frame::Document;
-    frame.node = node;
-    frames_.push_back(frame);
-    return true;
+    if (OnTape()) return OpenOnTape(JsonTape::Kind::Array);
+    return OpenInDocument(Json::array());
   }
 
   bool end_array() {
@@ -580,6 +555,26 @@ class Loader final : public json_io::TapeCodec {
   bool OnTape() const {
     return !frames_.empty() &&
            (frames_.back().kind == Frame::Entry || frames_.back().kind == Frame::Tape);
+  }
+
+  // A container inside an entry's value: read onto the tape.
+  bool OpenOnTape(JsonTape::Kind kind) {
+    Frame frame;
+    frame.kind = Frame::Tape;
+    frame.start = entries_.End();
+    entries_.Open(kind);
+    frames_.push_back(frame);
+    return true;
+  }
+
+  // A container of the document being filled (the file's outermost object is its top).
+  bool OpenInDocument(Json container) {
+    Frame frame;
+    frame.kind = Frame::Document;
+    frame.topLevel = frames_.empty() && container.is_object();
+    frame.node = Place(std::move(container));
+    frames_.push_back(frame);
+    return true;
   }
 
   // A value for the container of the document being filled: the next list element, or
