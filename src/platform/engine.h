@@ -171,7 +171,13 @@ class Engine {
   VirtualClock* virtualClock() { return dynamic_cast<VirtualClock*>(clock_.get()); }
   // Bumped by every change that physics or drawing may need to see.
   std::uint64_t ChangeCounter() const { return changeCounter_; }
-  void NoteChange() { ++changeCounter_; }
+  // Bumped by the same changes except a transform's move (a new pose): while it stays,
+  // only the transforms in the move journal can differ from what was seen.
+  std::uint64_t StateCounter() const { return stateCounter_; }
+  void NoteChange() {
+    ++changeCounter_;
+    ++stateCounter_;
+  }
 
   // --- scenes ------------------------------------------------------------------
   using SceneBuilder = std::function<void(Engine&)>;
@@ -333,6 +339,7 @@ class Engine {
   double deltaTime_ = 0;
   double lastFrameClock_ = 0;
   std::uint64_t changeCounter_ = 1;
+  std::uint64_t stateCounter_ = 1;
   int screenWidth_;
   int screenHeight_;
   std::optional<ScreenOrientation> reportedOrientation_;

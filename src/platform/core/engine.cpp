@@ -7,6 +7,7 @@
 
 #include "platform/core/contained.h"
 #include "platform/core/engine_internal.h"
+#include "platform/core/watched.h"
 #include "platform/settings.h"
 
 namespace gp {
@@ -109,6 +110,10 @@ Engine& Engine::Current() {
 
 Engine* Engine::CurrentOrNull() {
   return gCurrent;
+}
+
+void NoteWatchedWrite() {
+  if (gCurrent) gCurrent->NoteChange();
 }
 
 // ---- objects ----------------------------------------------------------------------

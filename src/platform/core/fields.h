@@ -18,6 +18,7 @@
 
 #include "platform/core/math.h"
 #include "platform/core/object.h"
+#include "platform/core/watched.h"
 
 namespace gp {
 
@@ -124,6 +125,13 @@ struct IsVector<std::vector<T, A>> : std::true_type {
 
 template <class T>
 void Field(FieldVisitor& v, std::string_view name, T& value);
+
+// A watched field is visited in place; a loading visitor's write is told to the engine.
+template <class T>
+void Field(FieldVisitor& v, std::string_view name, Watched<T>& value) {
+  Field(v, name, value.RawForFields());
+  if (v.IsLoading()) NoteWatchedWrite();
+}
 
 namespace fields_detail {
 
