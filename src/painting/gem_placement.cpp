@@ -22,7 +22,7 @@ bool CoverBlock(PerBlockData& block) {
   GameObject* gem = block.Dimond.Get();
   Renderer* renderer = gem ? GemRenderer(*gem) : nullptr;
   const TextLabel* label = block.Imagetext.Get();
-  const std::optional<int> group = label ? ParseGroupNumber(label->text) : std::nullopt;
+  const std::optional<int> group = label ? ParseGroupNumber(label->text.value()) : std::nullopt;
   if (!board || !game || !renderer || !group ||
       *group >= static_cast<int>(board->blockData.size())) {
     Log::Error("No gem can land on \"" + block.gameObject().name +

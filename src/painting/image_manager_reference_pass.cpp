@@ -38,10 +38,10 @@ void ImageManager::ReferencePass(Variant variant) {
     marker->SetLayer(LayerMask::NameToLayer("Default"));
     record->Value = static_cast<std::int32_t>(p);
 
-    const std::optional<int> group = ParseGroupNumber(label->text);
+    const std::optional<int> group = ParseGroupNumber(label->text.value());
     if (!group || *group >= static_cast<int>(blockData.size())) {
       Log::Error(pass + " stopped at cube " + std::to_string(p) + " \"" + cube->name +
-                 "\": its label \"" + label->text + "\" names no colour group");
+                 "\": its label \"" + label->text.value() + "\" names no colour group");
       return;
     }
     GameObject* gem = blockData[static_cast<std::size_t>(*group)].Gem.Get();

@@ -44,9 +44,9 @@ void PerBlockData::TurnOnDimonds() {
                "and a live GameController");
     return;
   }
-  const std::optional<int> group = ParseGroupNumber(label->text);
+  const std::optional<int> group = ParseGroupNumber(label->text.value());
   if (!group || *group >= static_cast<int>(board->blockData.size())) {
-    Log::Error("TurnOnDimonds on \"" + gameObject().name + "\": the label \"" + label->text +
+    Log::Error("TurnOnDimonds on \"" + gameObject().name + "\": the label \"" + label->text.value() +
                "\" names no colour group of the board");
     return;
   }

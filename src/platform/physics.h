@@ -9,7 +9,7 @@ namespace gp {
 
 class Collider : public Component {
  public:
-  bool isTrigger = false;
+  Watched<bool> isTrigger = false;
   void Fields(FieldVisitor& v) override { Field(v, "isTrigger", isTrigger); }
   void EnsureServices(Engine& engine) override;
 

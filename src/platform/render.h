@@ -29,9 +29,9 @@ class Material : public Asset {
   // picture).
   bool LoadFile(const std::filesystem::path& path, std::string* error) override;
 
-  ShadingModel shading = ShadingModel::Lit;
-  Color color = Color::White();
-  std::shared_ptr<Texture> mainTexture;
+  Watched<ShadingModel> shading = ShadingModel::Lit;
+  Watched<Color> color = Color::White();
+  Watched<std::shared_ptr<Texture>> mainTexture;
 };
 
 // A picture (or part of one) to draw on a flat square.
@@ -41,16 +41,17 @@ class Sprite : public Asset {
   void Fields(FieldVisitor& v) override;
   bool LoadFile(const std::filesystem::path& path, std::string* error) override;
 
-  std::shared_ptr<Texture> texture;
-  Vec4 rect{0, 0, 0, 0};  // x, y, width, height in pixels; 0 x 0 means the whole texture
-  Vec2 pivot{0.5f, 0.5f};
-  float pixelsPerUnit = 100;
+  Watched<std::shared_ptr<Texture>> texture;
+  Watched<Vec4> rect{Vec4(0, 0, 0, 0)};  // x, y, width, height in pixels; 0 x 0: the whole texture
+  Watched<Vec2> pivot{Vec2(0.5f, 0.5f)};
+  Watched<float> pixelsPerUnit = 100.0f;
   // Width and height in world units at scale 1.
   Vec2 WorldSize() const;
 };
 
 // One of the built-in meshes ("Cube", "Quad", "GemRound", "GemSquare", "GemHeart"), or a
-// mesh of a model file ("models/phone.glb#PhoneBody", read by LoadFile).
+// mesh of a model file ("models/phone.glb#PhoneBody", read by LoadFile). Loading one
+// (LoadFile, or its fields) is a change the engine hears of, as a watched field's write.
 class MeshAsset : public Asset {
  public:
   MeshAsset() = default;
@@ -73,8 +74,8 @@ std::shared_ptr<MeshAsset> BuiltinMesh(const std::string& name);
 
 class Renderer : public Component {
  public:
-  std::shared_ptr<Material> sharedMaterial;
-  int sortingOrder = 0;
+  Watched<std::shared_ptr<Material>> sharedMaterial;
+  Watched<int> sortingOrder = 0;
 
   // This renderer's own material: made from the shared one on first use, so that
   // changing it (a tint) changes this object only.
@@ -96,7 +97,7 @@ class Renderer : public Component {
 class MeshRenderer : public Renderer {
   GP_COMPONENT(MeshRenderer)
  public:
-  std::shared_ptr<MeshAsset> mesh;
+  Watched<std::shared_ptr<MeshAsset>> mesh;
   void Fields(FieldVisitor& v) override;
 };
 
@@ -109,8 +110,8 @@ class SkinnedMeshRenderer : public MeshRenderer {
 class SpriteRenderer : public Renderer {
   GP_COMPONENT(SpriteRenderer)
  public:
-  std::shared_ptr<Sprite> sprite;
-  Color color = Color::White();
+  Watched<std::shared_ptr<Sprite>> sprite;
+  Watched<Color> color = Color::White();
   void Fields(FieldVisitor& v) override;
 };
 
@@ -131,10 +132,10 @@ class Light : public Component {
 class TextLabel : public Component {
   GP_COMPONENT(TextLabel)
  public:
-  std::string text;
-  float fontSize = 1;  // world height of a line at scale 1
-  Color color = Color::Black();
-  Align alignment = Align::Center;
+  Watched<std::string> text;
+  Watched<float> fontSize = 1.0f;  // world height of a line at scale 1
+  Watched<Color> color = Color::Black();
+  Watched<Align> alignment = Align::Center;
   void Fields(FieldVisitor& v) override;
   void EnsureServices(Engine& engine) override;
 };

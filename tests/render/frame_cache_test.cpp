@@ -188,7 +188,7 @@ TEST_F(FrameCacheTest, EveryChangeShowsInTheNextFrameAsInAFrameFromScratch) {
          t.At(1, 1).gemRenderer->material().color = Color{0, 1, 1, 1};
        }},
       {"a number changed", [](FrameCacheTest& t) { t.At(4, 2).label->text = "99"; }},
-      {"a number emptied", [](FrameCacheTest& t) { t.At(4, 2).label->text.clear(); }},
+      {"a number emptied", [](FrameCacheTest& t) { t.At(4, 2).label->text = ""; }},
       {"a number resized", [](FrameCacheTest& t) { t.At(0, 5).label->fontSize = 0.8f; }},
       {"a number recoloured",
        [](FrameCacheTest& t) {
@@ -207,7 +207,7 @@ TEST_F(FrameCacheTest, EveryChangeShowsInTheNextFrameAsInAFrameFromScratch) {
        [](FrameCacheTest& t) {
          t.markerTexture_->Fill(Rgba8{255, 255, 255, 40});
        }},
-      {"the markers' sprite resized", [](FrameCacheTest& t) { t.marker_->pixelsPerUnit *= 2; }},
+      {"the markers' sprite resized", [](FrameCacheTest& t) { t.marker_->pixelsPerUnit = t.marker_->pixelsPerUnit * 2; }},
       {"a marker moved to another block",
        [](FrameCacheTest& t) {
          t.At(0, 0).marker->transform().SetParent(&t.At(7, 0).block->transform(), false);
@@ -356,8 +356,8 @@ TEST_F(FrameCacheTest, APlacementRewritesOnlyTheRunsOfItsBlock) {
   const Color red{1, 0.2f, 0.2f, 1};
   std::vector<Step> steps;
   // At(3, 4) carries a one-digit number, At(4, 2) a two-digit one.
-  ASSERT_EQ(At(3, 4).label->text.size(), 1u);
-  ASSERT_EQ(At(4, 2).label->text.size(), 2u);
+  ASSERT_EQ(At(3, 4).label->text->size(), 1u);
+  ASSERT_EQ(At(4, 2).label->text->size(), 2u);
   for (const std::pair<int, int>& cell : {std::pair{1, 1}, {3, 4}, {4, 2}}) {
     steps.push_back([=](FrameCacheTest& t) { t.Place(t.At(cell.first, cell.second), red); });
   }

@@ -138,8 +138,8 @@ TEST_F(SceneCollectorTest, TexturesKeepTheirIdsAndNewTexturesGetNewOnes) {
   collector.Collect(*camera_, list);
   EXPECT_EQ(list.items[0].texture.id, id);
   // A new texture (even one made where the old one lived) is a different picture.
-  a.material().mainTexture.reset();
-  b.material().mainTexture.reset();
+  a.material().mainTexture = nullptr;
+  b.material().mainTexture = nullptr;
   picture.reset();
   a.material().mainTexture = std::make_shared<Texture>(2, 2);
   collector.Collect(*camera_, list);

@@ -166,7 +166,7 @@ std::vector<std::string> CheckPreparedBoard(const ImageManager& board, std::size
     }
     if (record->Imagetext->text != std::to_string(it->second))
       note(name + " is in group " + std::to_string(it->second) + " but its label reads \"" +
-           record->Imagetext->text + "\"");
+           record->Imagetext->text.value() + "\"");
   }
   if (groupOf.size() != board.AllCubes.size())
     note(std::to_string(groupOf.size()) + " blocks are in groups but the board has " +

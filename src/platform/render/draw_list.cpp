@@ -20,8 +20,7 @@ Mesh::Mesh() : id_(NextId()) {}
 Mesh::Mesh(std::vector<Vec3> positions, std::vector<Vec3> normals, std::vector<Vec2> uvs,
            std::vector<std::uint32_t> indices)
     : id_(NextId()) {
-  Set(std::move(positions), std::move(normals), std::move(uvs), std::move(indices));
-  version_ = rewritesFrom_ = 1;
+  Assign(std::move(positions), std::move(normals), std::move(uvs), std::move(indices));
 }
 
 Mesh::Mesh(const Mesh& other)
@@ -41,9 +40,7 @@ Mesh& Mesh::operator=(const Mesh& other) {
   indices_ = other.indices_;
   boundsMin_ = other.boundsMin_;
   boundsMax_ = other.boundsMax_;
-  ++version_;
-  rewrites_.clear();
-  rewritesFrom_ = version_;
+  Replaced();
   return *this;
 }
 
@@ -58,7 +55,7 @@ Mesh::Mesh(Mesh&& other) noexcept
       version_(other.version_),
       rewrites_(std::move(other.rewrites_)),
       rewritesFrom_(other.rewritesFrom_) {
-  other = Mesh();
+  other.Clear();
 }
 
 Mesh& Mesh::operator=(Mesh&& other) noexcept {
@@ -73,20 +70,38 @@ Mesh& Mesh::operator=(Mesh&& other) noexcept {
   version_ = other.version_;
   rewrites_ = std::move(other.rewrites_);
   rewritesFrom_ = other.rewritesFrom_;
-  other.rewrites_.clear();
-  other.rewritesFrom_ = 1;
-  other.positions_.clear();
-  other.normals_.clear();
-  other.uvs_.clear();
-  other.indices_.clear();
-  other.boundsMin_ = other.boundsMax_ = Vec3(0);
-  other.id_ = NextId();
-  other.version_ = 1;
+  other.Clear();
+  NoteWatchedWrite();
   return *this;
+}
+
+void Mesh::Clear() {
+  rewrites_.clear();
+  rewritesFrom_ = 1;
+  positions_.clear();
+  normals_.clear();
+  uvs_.clear();
+  indices_.clear();
+  boundsMin_ = boundsMax_ = Vec3(0);
+  id_ = NextId();
+  version_ = 1;
 }
 
 void Mesh::Set(std::vector<Vec3> positions, std::vector<Vec3> normals, std::vector<Vec2> uvs,
                std::vector<std::uint32_t> indices) {
+  Assign(std::move(positions), std::move(normals), std::move(uvs), std::move(indices));
+  Replaced();
+}
+
+void Mesh::Replaced() {
+  ++version_;
+  rewrites_.clear();
+  rewritesFrom_ = version_;
+  NoteWatchedWrite();
+}
+
+void Mesh::Assign(std::vector<Vec3> positions, std::vector<Vec3> normals, std::vector<Vec2> uvs,
+                  std::vector<std::uint32_t> indices) {
   if (normals.size() != positions.size() || uvs.size() != positions.size()) {
     throw std::invalid_argument("Mesh: " + std::to_string(positions.size()) + " positions but " +
                                 std::to_string(normals.size()) + " normals and " +
@@ -107,9 +122,6 @@ void Mesh::Set(std::vector<Vec3> positions, std::vector<Vec3> normals, std::vect
   uvs_ = std::move(uvs);
   indices_ = std::move(indices);
   ComputeBounds();
-  ++version_;
-  rewrites_.clear();
-  rewritesFrom_ = version_;
 }
 
 namespace {
@@ -121,6 +133,7 @@ constexpr std::size_t kMaxRewrites = 4096;
 
 void Mesh::NoteRewrite(bool indices, std::uint32_t first, std::size_t count) {
   ++version_;
+  NoteWatchedWrite();
   if (rewrites_.size() == kMaxRewrites) {
     rewrites_.clear();
     rewritesFrom_ = version_;

@@ -21,7 +21,8 @@ namespace gp {
 // CPU geometry: one position, normal and texture coordinate per vertex, and a
 // triangle list of indices into them. Each mesh has a process-wide unique Id() and a
 // Version() that goes up whenever its geometry is replaced, so a backend can keep a
-// GPU copy and know when to upload again.
+// GPU copy and know when to upload again. Such a change is also told to the running
+// engine (NoteWatchedWrite), as a watched field's write is; making a mesh is not.
 class Mesh {
  public:
   Mesh();
@@ -96,6 +97,14 @@ class Mesh {
 
  private:
   static std::uint64_t NextId();
+  // Checks and stores new geometry (throwing as Set() does); the version stays.
+  void Assign(std::vector<Vec3> positions, std::vector<Vec3> normals, std::vector<Vec2> uvs,
+              std::vector<std::uint32_t> indices);
+  // The geometry was replaced: a new version, no rewrites to replay, and the engine
+  // hears of it.
+  void Replaced();
+  // Empty under a fresh id, as a new mesh is.
+  void Clear();
   void ComputeBounds();
   void NoteRewrite(bool indices, std::uint32_t first, std::size_t count);
 

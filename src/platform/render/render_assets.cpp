@@ -62,10 +62,10 @@ bool Sprite::LoadFile(const std::filesystem::path& path, std::string* error) {
 }
 
 Vec2 Sprite::WorldSize() const {
-  Vec2 pixels(rect.z, rect.w);
+  Vec2 pixels(rect->z, rect->w);
   if ((pixels.x <= 0 || pixels.y <= 0) && texture)
     pixels = Vec2(texture->Width(), texture->Height());
-  return pixelsPerUnit > 0 ? pixels / pixelsPerUnit : Vec2(0);
+  return pixelsPerUnit > 0 ? pixels / pixelsPerUnit.value() : Vec2(0);
 }
 
 MeshAsset::MeshAsset(std::string builtinName) : builtin_(std::move(builtinName)) {
@@ -95,12 +95,15 @@ bool MeshAsset::LoadFile(const std::filesystem::path& path, std::string* error) 
   builtin_.clear();
   mesh_ = std::make_shared<const Mesh>(found->mesh);
   name = part;
+  NoteWatchedWrite();
   return true;
 }
 
 void MeshAsset::Fields(FieldVisitor& v) {
   Field(v, "builtin", builtin_);
-  if (v.IsLoading()) Build();
+  if (!v.IsLoading()) return;
+  Build();
+  NoteWatchedWrite();
 }
 
 std::shared_ptr<MeshAsset> BuiltinMesh(const std::string& name) {

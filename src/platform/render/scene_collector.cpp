@@ -371,7 +371,7 @@ void SceneCollector::Make(SpriteSlot& slot, const SpriteValues& values) {
   if (!slot.drawable) return;
   const Mat4& world = renderer.transform().localToWorldMatrix();
   // The unit quad scaled to the sprite and moved so that the pivot sits on the origin.
-  const Vec2 offset((0.5f - sprite->pivot.x) * size.x, (0.5f - sprite->pivot.y) * size.y);
+  const Vec2 offset((0.5f - sprite->pivot->x) * size.x, (0.5f - sprite->pivot->y) * size.y);
   Mat4 model;
   model[0] = world[0] * size.x;
   model[1] = world[1] * size.y;
@@ -414,7 +414,7 @@ void SceneCollector::CollectSprites(const Camera& camera, const ViewBox& box, Wr
       state = sprite ? &StateOf(*sprite) : &kNone;
     }
     const Material* material = renderer->sharedMaterial.get();
-    const Color materialColor = material ? material->color : Color();
+    const Color materialColor = material ? material->color.value() : Color();
     if (!slot.made || slot.stamp != object.transform().ChangeStamp() || slot.sprite != sprite ||
         slot.spriteSerial != state->serial || !(slot.color == renderer->color) ||
         slot.material != material || !(slot.materialColor == materialColor) ||
@@ -468,12 +468,12 @@ void SceneCollector::Make(LabelSlot& slot) {
   slot.color = label.color;
   slot.alignment = label.alignment;
   ++remade_;
-  slot.drawable = !label.text.empty() && label.fontSize > 0;
+  slot.drawable = !label.text->empty() && label.fontSize > 0;
   if (!slot.drawable) return;
   const Mat4& model = label.transform().localToWorldMatrix();
   // Glyphs are about as wide as a line is high at most, and a text has no more lines
   // than characters: a square of one more than its length around the origin holds it.
-  const float reach = static_cast<float>(label.text.size() + 1) * label.fontSize;
+  const float reach = static_cast<float>(label.text->size() + 1) * label.fontSize;
   slot.centre = Vec3(model[3]);
   slot.radius = BoundingRadius(model, Vec3(reach, reach, 0));
 

@@ -52,8 +52,7 @@ Texture::Texture(int width, int height, Rgba8 fill)
 }
 
 Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba) {
-  Reset(width, height, std::move(rgba));
-  version_ = 1;
+  Assign(width, height, std::move(rgba));
 }
 
 std::size_t Texture::Offset(int x, int y) const {
@@ -90,7 +89,7 @@ void Texture::SetPixel32(int x, int y, Rgba8 pixel) {
   p[1] = pixel.g;
   p[2] = pixel.b;
   p[3] = pixel.a;
-  ++version_;
+  PixelsChanged();
 }
 
 void Texture::Fill(Rgba8 pixel) {
@@ -100,10 +99,20 @@ void Texture::Fill(Rgba8 pixel) {
     pixels_[i + 2] = pixel.b;
     pixels_[i + 3] = pixel.a;
   }
-  ++version_;
+  PixelsChanged();
 }
 
 void Texture::Reset(int width, int height, std::vector<std::uint8_t> rgba) {
+  Assign(width, height, std::move(rgba));
+  PixelsChanged();
+}
+
+void Texture::PixelsChanged() {
+  ++version_;
+  NoteWatchedWrite();
+}
+
+void Texture::Assign(int width, int height, std::vector<std::uint8_t> rgba) {
   const std::size_t expected = PixelBytes(width, height);
   if (rgba.size() != expected) {
     throw std::invalid_argument("texture of " + std::to_string(width) + " x " +
@@ -113,7 +122,6 @@ void Texture::Reset(int width, int height, std::vector<std::uint8_t> rgba) {
   width_ = width;
   height_ = height;
   pixels_ = std::move(rgba);
-  ++version_;
 }
 
 }  // namespace gp

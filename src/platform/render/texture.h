@@ -101,10 +101,11 @@ class Texture : public Asset {
 
   // Starts at 1 and goes up by one on every write that reaches the pixels
   // (SetPixel, SetPixel32, Fill, Reset), so a holder of a copy on the GPU can tell
-  // when to upload again.
+  // when to upload again. Each such write is also told to the running engine
+  // (NoteWatchedWrite), as a watched field's write is.
   std::uint64_t Version() const { return version_; }
 
-  TextureFilter filter = TextureFilter::Bilinear;
+  Watched<TextureFilter> filter = TextureFilter::Bilinear;
 
   // Names this picture for GPU caches: never shared with another texture, also not with
   // one that lives later at the same address.
@@ -112,6 +113,10 @@ class Texture : public Asset {
 
  private:
   std::size_t Offset(int x, int y) const;
+  // Size and pixels replaced, checked as the constructor does; the version stays.
+  void Assign(int width, int height, std::vector<std::uint8_t> rgba);
+  // A write reached the pixels: a new version, and the engine hears of it.
+  void PixelsChanged();
 
   int width_ = 0;
   int height_ = 0;

@@ -17,7 +17,7 @@ Color Multiply(const Color& a, const Color& b) {
 
 // The sprite's pixel rectangle in its texture (the whole texture when unset).
 Vec4 SpritePixels(const Sprite& sprite) {
-  if (sprite.rect.z > 0 && sprite.rect.w > 0) return sprite.rect;
+  if (sprite.rect->z > 0 && sprite.rect->w > 0) return sprite.rect;
   if (!sprite.texture) return Vec4(0);
   return {0, 0, sprite.texture->Width(), sprite.texture->Height()};
 }
