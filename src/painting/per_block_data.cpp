@@ -46,8 +46,8 @@ void PerBlockData::TurnOnDimonds() {
   }
   const std::optional<int> group = ParseGroupNumber(label->text.value());
   if (!group || *group >= static_cast<int>(board->blockData.size())) {
-    Log::Error("TurnOnDimonds on \"" + gameObject().name + "\": the label \"" + label->text.value() +
-               "\" names no colour group of the board");
+    Log::Error("TurnOnDimonds on \"" + gameObject().name + "\": the label \"" +
+               label->text.value() + "\" names no colour group of the board");
     return;
   }
   renderer->SetMaterial(game->DimondMat);

@@ -207,7 +207,8 @@ TEST_F(FrameCacheTest, EveryChangeShowsInTheNextFrameAsInAFrameFromScratch) {
        [](FrameCacheTest& t) {
          t.markerTexture_->Fill(Rgba8{255, 255, 255, 40});
        }},
-      {"the markers' sprite resized", [](FrameCacheTest& t) { t.marker_->pixelsPerUnit = t.marker_->pixelsPerUnit * 2; }},
+      {"the markers' sprite resized",
+       [](FrameCacheTest& t) { t.marker_->pixelsPerUnit = t.marker_->pixelsPerUnit * 2; }},
       {"a marker moved to another block",
        [](FrameCacheTest& t) {
          t.At(0, 0).marker->transform().SetParent(&t.At(7, 0).block->transform(), false);
