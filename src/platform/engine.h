@@ -22,6 +22,7 @@
 #include "platform/core/layers.h"
 #include "platform/core/log.h"
 #include "platform/core/math.h"
+#include "platform/core/move_journal.h"
 #include "platform/core/object.h"
 #include "platform/core/routine.h"
 #include "platform/core/transform.h"
@@ -178,6 +179,10 @@ class Engine {
     ++changeCounter_;
     ++stateCounter_;
   }
+  // A transform got a new world pose (Transform notes itself in moves()).
+  void NoteMove() { ++changeCounter_; }
+  // The watched transforms that moved (see MoveJournal).
+  MoveJournal& moves() { return moves_; }
 
   // --- scenes ------------------------------------------------------------------
   using SceneBuilder = std::function<void(Engine&)>;
@@ -251,6 +256,9 @@ class Engine {
   struct ScheduledCall;
   struct AsyncEntry;
   struct DelayedDestroy;
+
+  // First, so that it outlives everything that may hold a place in it.
+  MoveJournal moves_;
 
   void OnAttached(Component& component);
   void RegisterComponent(Component& component);

@@ -10,10 +10,18 @@
 
 namespace gp {
 
+Transform::~Transform() {
+  // The journal's entries for this transform would name freed memory.
+  if (journalEntries_ > 0) {
+    if (Engine* engine = Engine::CurrentOrNull()) engine->moves().LoseAll();
+  }
+}
+
 void Transform::MarkDirty() {
   Engine& engine = owner_->engine();
-  engine.NoteChange();
+  engine.NoteMove();
   changeStamp_ = engine.ChangeCounter();
+  if (watchMoves_) engine.moves().Note(*this);
   if (worldDirty_) return;  // descendants of a dirty transform are dirty already
   worldDirty_ = true;
   for (auto& child : children_)

@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of a game object, relative to its parent, and the
 // ordered list of its children (which the transform owns).
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,7 @@ class Transform {
   explicit Transform(GameObject& owner) : owner_(&owner) {}
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
+  ~Transform();
 
   GameObject& gameObject() const { return *owner_; }
 
@@ -68,10 +70,13 @@ class Transform {
 
   // Changes whenever this transform's world matrix may have changed.
   std::uint64_t ChangeStamp() const { return changeStamp_; }
+  // From now on every move of this transform is noted in the engine's move journal.
+  void WatchMoves() { watchMoves_ = true; }
 
  private:
   friend class GameObject;
   friend class Engine;
+  friend class MoveJournal;
   void MarkDirty();
   void DetachChild(GameObject& child);
 
@@ -83,6 +88,8 @@ class Transform {
   Vec3 localScale_{1, 1, 1};
   mutable Mat4 world_{1.0f};
   mutable bool worldDirty_ = true;
+  bool watchMoves_ = false;
+  std::uint16_t journalEntries_ = 0;  // entries naming this transform in the move journal
   std::uint64_t changeStamp_ = 0;
 };
 

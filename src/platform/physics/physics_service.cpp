@@ -28,6 +28,7 @@ void PhysicsService::OnComponentAdded(Component& component) {
     // now stands for the newcomer.
     if (removed_.erase(collider) == 0) colliders_.push_back(collider);
     fresh_.push_back(collider);
+    collider->transform().WatchMoves();
     syncedChange_ = 0;
   }
 }
@@ -90,10 +91,30 @@ void PhysicsService::DropRemoved() {
 void PhysicsService::Sync() {
   DropRemoved();
   if (syncedChange_ == engine_.ChangeCounter()) return;
-  for (Collider* collider : colliders_)
-    SyncCollider(*collider);
-  fresh_.clear();
+  if (!SyncMoved()) {
+    for (Collider* collider : colliders_)
+      SyncCollider(*collider);
+    fresh_.clear();
+    // Every move so far has been seen.
+    if (!moves_.Joined()) moves_ = engine_.moves().Join();
+    moved_.clear();
+    engine_.moves().Take(moves_, moved_);
+    syncedState_ = engine_.StateCounter();
+  }
   syncedChange_ = engine_.ChangeCounter();
+}
+
+bool PhysicsService::SyncMoved() {
+  if (!moves_.Joined() || syncedState_ != engine_.StateCounter() || !fresh_.empty()) return false;
+  moved_.clear();
+  if (!engine_.moves().Take(moves_, moved_)) return false;
+  for (Transform* transform : moved_) {
+    for (const auto& component : transform->gameObject().Components()) {
+      auto* collider = ComponentCast<Collider>(*component);
+      if (collider && *collider->registered_) SyncCollider(*collider);
+    }
+  }
+  return true;
 }
 
 bool PhysicsService::Raycast(const Ray& ray, RaycastHit* hit, float maxDistance,

@@ -36,6 +36,10 @@ class PhysicsService final : public EngineService {
 
  private:
   void SyncCollider(Collider& collider);
+  // Brings only the colliders of moved transforms up to date, when nothing else can have
+  // changed since the last sync (the engine's state counter stayed, no collider came);
+  // false when every collider must be looked at.
+  bool SyncMoved();
   void DispatchTriggers();
   void DropRemoved();
 
@@ -48,6 +52,9 @@ class PhysicsService final : public EngineService {
   bool autoSync_ = true;
   std::unordered_map<std::uint32_t, Collider*> byBody_;
   std::uint64_t syncedChange_ = 0;
+  std::uint64_t syncedState_ = 0;
+  MoveJournal::Reader moves_;
+  std::vector<Transform*> moved_;
 };
 
 }  // namespace gp

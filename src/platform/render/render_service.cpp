@@ -48,6 +48,7 @@ const char* KindName(DisplayKind kind) {
 
 RenderService::RenderService(Engine& engine)
     : engine_(engine), collector_(std::make_unique<SceneCollector>()) {
+  collector_->Watch(engine);
   engine.VisitLiveComponents([this](Component& c) {
     collector_->Add(c);
     seeded_.insert(&c);

@@ -43,6 +43,13 @@ void ReadAhead(std::vector<SlotT>& slots, std::size_t i) {
   __builtin_prefetch(transformEnd + 24);
 }
 
+// Walked means active and enabled; this also guards against an announcement missed.
+bool SeenBy(const Component& component, const Camera& camera) {
+  const GameObject& object = component.gameObject();
+  return component.enabled() && object.activeInHierarchy() && !component.IsDestroyed() &&
+         camera.SeesLayer(object.layer());
+}
+
 }  // namespace
 
 // What an orthographic camera can see: a box in its own space. Perspective cameras
@@ -81,7 +88,8 @@ class SceneCollector::Writer {
       changed_ = true;
     }
   }
-  void Put(const DrawItem& item, std::uint64_t revision) {
+  // Returns where the item went.
+  std::uint32_t Put(const DrawItem& item, std::uint64_t revision) {
     if (next_ == list_.items.size()) {
       list_.items.push_back(item);
       list_.itemRevisions.push_back(revision);
@@ -91,7 +99,7 @@ class SceneCollector::Writer {
       list_.itemRevisions[next_] = revision;
       changed_ = true;
     }
-    ++next_;
+    return static_cast<std::uint32_t>(next_++);
   }
   // True when the list changed.
   bool Finish() {
@@ -156,6 +164,8 @@ void SceneCollector::Add(Component& component) {
     return;
   }
   joined_[&component] = {kind, nextOrder_++};
+  ++structure_;
+  component.transform().WatchMoves();
   if (component.enableNotified()) Enabled(component);
 }
 
@@ -163,6 +173,7 @@ void SceneCollector::Enabled(Component& component) {
   const auto it = joined_.find(&component);
   if (it == joined_.end() || removed_.count(&component) != 0) return;
   const auto [kind, order] = it->second;
+  ++structure_;
   switch (kind) {
     case Kind::Mesh:
       meshWalk_.Join(order, static_cast<MeshRenderer*>(&component));
@@ -183,6 +194,7 @@ void SceneCollector::Disabled(Component& component) {
   const auto it = joined_.find(&component);
   if (it == joined_.end()) return;
   const auto [kind, order] = it->second;
+  ++structure_;
   switch (kind) {
     case Kind::Mesh:
       meshWalk_.Leave(order);
@@ -210,6 +222,7 @@ void SceneCollector::Remove(Component& component) {
 
 void SceneCollector::Compact() {
   if (removed_.empty()) return;
+  ++structure_;
   EraseRemoved(cameras_, removed_);
   EraseRemoved(meshes_, removed_);
   EraseRemoved(sprites_, removed_);
@@ -222,6 +235,7 @@ void SceneCollector::Compact() {
 }
 
 void SceneCollector::ClearCaches() {
+  ++structure_;
   for (MeshSlot& slot : meshWalk_.Slots())
     slot.made = false;
   for (SpriteSlot& slot : spriteWalk_.Slots())
@@ -255,12 +269,14 @@ void SceneCollector::Collect(const Camera& camera, SceneDrawList& out) {
   remade_ = 0;
   ++collects_;
   const ViewBox box(camera);
+  if (CollectMoved(camera, box, out)) return;
   Writer items(out);
-  CollectMeshes(camera, box, items);
-  CollectSprites(camera, box, items);
+  CollectMeshes(camera, box, items, out.seen.meshAt);
+  CollectSprites(camera, box, items, out.seen.spriteAt);
   CollectBursts(camera, box, items);
-  const bool textsChanged = CollectLabels(camera, box, out);
+  const bool textsChanged = CollectLabels(camera, box, out, out.seen.labelAt);
   if (items.Finish() || textsChanged || out.revision == 0) out.revision = NextListRevision();
+  RememberWalk(camera, box, out);
   // Sprites no longer met are forgotten now and then.
   if (spriteStates_.size() > 64 && collects_ % 256 == 0) {
     std::erase_if(spriteStates_,
@@ -301,27 +317,32 @@ void SceneCollector::Make(MeshSlot& slot, MeshInputs inputs) {
   item.revision = slot.revision = nextRevision_++;
 }
 
-void SceneCollector::CollectMeshes(const Camera& camera, const ViewBox& box, Writer& out) {
+void SceneCollector::Refresh(MeshSlot& slot) {
+  MeshRenderer& renderer = *slot.component;
+  MeshInputs inputs;
+  if (renderer.mesh) {
+    inputs.mesh = &renderer.mesh->mesh();
+    inputs.meshId = inputs.mesh->Id();
+    inputs.meshVersion = inputs.mesh->Version();
+  }
+  inputs.material = InputsOf(renderer.sharedMaterial.get());
+  inputs.sortingOrder = renderer.sortingOrder;
+  if (!slot.made || slot.stamp != renderer.transform().ChangeStamp() || !(slot.inputs == inputs))
+    Make(slot, inputs);
+}
+
+void SceneCollector::CollectMeshes(const Camera& camera, const ViewBox& box, Writer& out,
+                                   std::vector<std::uint32_t>& at) {
   std::vector<MeshSlot>& slots = meshWalk_.Slots();
+  at.assign(slots.size(), SceneDrawList::kUnseen);
   for (std::size_t i = 0; i < slots.size(); ++i) {
     ReadAhead(slots, i);
     MeshSlot& slot = slots[i];
-    if (!slot.component) continue;
-    MeshRenderer& renderer = *slot.component;
-    if (!renderer.isActiveAndEnabled()) continue;
-    if (!camera.SeesLayer(renderer.gameObject().layer())) continue;
-    MeshInputs inputs;
-    if (renderer.mesh) {
-      inputs.mesh = &renderer.mesh->mesh();
-      inputs.meshId = inputs.mesh->Id();
-      inputs.meshVersion = inputs.mesh->Version();
-    }
-    inputs.material = InputsOf(renderer.sharedMaterial.get());
-    inputs.sortingOrder = renderer.sortingOrder;
-    if (!slot.made || slot.stamp != renderer.transform().ChangeStamp() || !(slot.inputs == inputs))
-      Make(slot, inputs);
+    if (!slot.component || !SeenBy(*slot.component, camera)) continue;
+    Refresh(slot);
+    at[i] = SceneDrawList::kHidden;
     if (!slot.drawable || !box.Sees(slot.centre, slot.radius)) continue;
-    out.Put(*slot.item, slot.revision);
+    at[i] = out.Put(*slot.item, slot.revision);
   }
 }
 
@@ -345,7 +366,10 @@ const Mesh* SceneCollector::SpriteQuad(const Sprite& sprite) {
   return part.get();
 }
 
-const SceneCollector::SpriteState& SceneCollector::StateOf(const Sprite& sprite) {
+const SceneCollector::SpriteState& SceneCollector::StateOf(const Sprite* of) {
+  static const SpriteState kNone;
+  if (!of) return kNone;
+  const Sprite& sprite = *of;
   SpriteValues values;
   values.texture = ViewOf(sprite.texture);
   values.rect = sprite.rect;
@@ -392,43 +416,48 @@ void SceneCollector::Make(SpriteSlot& slot, const SpriteValues& values) {
   item.revision = slot.revision = nextRevision_++;
 }
 
-void SceneCollector::CollectSprites(const Camera& camera, const ViewBox& box, Writer& out) {
+void SceneCollector::Refresh(SpriteSlot& slot, const SpriteState& state) {
+  SpriteRenderer& renderer = *slot.component;
+  GameObject& object = renderer.gameObject();
+  const Sprite* sprite = renderer.sprite.get();
+  const Material* material = renderer.sharedMaterial.get();
+  const Color materialColor = material ? material->color.value() : Color();
+  if (!slot.made || slot.stamp != object.transform().ChangeStamp() || slot.sprite != sprite ||
+      slot.spriteSerial != state.serial || !(slot.color == renderer.color) ||
+      slot.material != material || !(slot.materialColor == materialColor) ||
+      slot.sortingOrder != renderer.sortingOrder) {
+    slot.sprite = sprite;
+    slot.spriteSerial = state.serial;
+    slot.color = renderer.color;
+    slot.material = material;
+    slot.materialColor = materialColor;
+    slot.sortingOrder = renderer.sortingOrder;
+    Make(slot, state.values);
+  }
+}
+
+void SceneCollector::CollectSprites(const Camera& camera, const ViewBox& box, Writer& out,
+                                    std::vector<std::uint32_t>& at) {
   // Sprites are shared by many renderers in a row (a board's markers): the values read
   // from one are read once for the run.
   const Sprite* lastSprite = nullptr;
   const SpriteState* state = nullptr;
   std::vector<SpriteSlot>& slots = spriteWalk_.Slots();
+  at.assign(slots.size(), SceneDrawList::kUnseen);
   for (std::size_t i = 0; i < slots.size(); ++i) {
     ReadAhead(slots, i);
     SpriteSlot& slot = slots[i];
     SpriteRenderer* renderer = slot.component;
-    if (!renderer) continue;
-    // In the walk means active and enabled; this guards against any announcement missed.
-    GameObject& object = renderer->gameObject();
-    if (!renderer->enabled() || !object.activeInHierarchy() || renderer->IsDestroyed()) continue;
-    if (!camera.SeesLayer(object.layer())) continue;
+    if (!renderer || !SeenBy(*renderer, camera)) continue;
     const Sprite* sprite = renderer->sprite.get();
     if (sprite != lastSprite || !state) {
       lastSprite = sprite;
-      static const SpriteState kNone;
-      state = sprite ? &StateOf(*sprite) : &kNone;
+      state = &StateOf(sprite);
     }
-    const Material* material = renderer->sharedMaterial.get();
-    const Color materialColor = material ? material->color.value() : Color();
-    if (!slot.made || slot.stamp != object.transform().ChangeStamp() || slot.sprite != sprite ||
-        slot.spriteSerial != state->serial || !(slot.color == renderer->color) ||
-        slot.material != material || !(slot.materialColor == materialColor) ||
-        slot.sortingOrder != renderer->sortingOrder) {
-      slot.sprite = sprite;
-      slot.spriteSerial = state->serial;
-      slot.color = renderer->color;
-      slot.material = material;
-      slot.materialColor = materialColor;
-      slot.sortingOrder = renderer->sortingOrder;
-      Make(slot, state->values);
-    }
+    Refresh(slot, *state);
+    at[i] = SceneDrawList::kHidden;
     if (!slot.drawable || !box.Sees(slot.centre, slot.radius)) continue;
-    out.Put(*slot.item, slot.revision);
+    at[i] = out.Put(*slot.item, slot.revision);
   }
 }
 
@@ -487,7 +516,25 @@ void SceneCollector::Make(LabelSlot& slot) {
   text.revision = slot.revision = nextRevision_++;
 }
 
-bool SceneCollector::CollectLabels(const Camera& camera, const ViewBox& box, SceneDrawList& out) {
+void SceneCollector::Refresh(LabelSlot& slot) {
+  const TextLabel& label = *slot.component;
+  if (!slot.made || slot.stamp != label.transform().ChangeStamp() || slot.text != label.text ||
+      !(slot.fontSize == label.fontSize) || !(slot.color == label.color) ||
+      slot.alignment != label.alignment)
+    Make(slot);
+}
+
+void SceneCollector::PutText(TextItem& text, const TextItem& kept) {
+  text.text.assign(kept.text);
+  text.model = kept.model;
+  text.size = kept.size;
+  text.color = kept.color;
+  text.align = kept.align;
+  text.revision = kept.revision;
+}
+
+bool SceneCollector::CollectLabels(const Camera& camera, const ViewBox& box, SceneDrawList& out,
+                                   std::vector<std::uint32_t>& at) {
   bool changed = false;
   if (out.textRevisions.size() != out.textCount || out.texts.size() < out.textCount) {
     out.textCount = 0;  // not as the collector left it
@@ -496,39 +543,163 @@ bool SceneCollector::CollectLabels(const Camera& camera, const ViewBox& box, Sce
   }
   std::size_t next = 0;
   std::vector<LabelSlot>& slots = labelWalk_.Slots();
+  at.assign(slots.size(), SceneDrawList::kUnseen);
   for (std::size_t i = 0; i < slots.size(); ++i) {
     ReadAhead(slots, i);
     LabelSlot& slot = slots[i];
-    if (!slot.component) continue;
-    TextLabel& label = *slot.component;
-    GameObject& object = label.gameObject();
-    if (!label.enabled() || !object.activeInHierarchy() || label.IsDestroyed()) continue;
-    if (!camera.SeesLayer(object.layer())) continue;
-    if (!slot.made || slot.stamp != object.transform().ChangeStamp() || slot.text != label.text ||
-        !(slot.fontSize == label.fontSize) || !(slot.color == label.color) ||
-        slot.alignment != label.alignment)
-      Make(slot);
+    if (!slot.component || !SeenBy(*slot.component, camera)) continue;
+    Refresh(slot);
+    at[i] = SceneDrawList::kHidden;
     if (!slot.drawable || !box.Sees(slot.centre, slot.radius)) continue;
 
-    const std::size_t at = next++;
-    if (at < out.textCount && out.textRevisions[at] == slot.revision) continue;
-    if (at == out.texts.size()) out.texts.emplace_back();
-    if (at >= out.textRevisions.size()) out.textRevisions.resize(at + 1);
-    TextItem& text = out.texts[at];
-    const TextItem& kept = *slot.item;
-    text.text.assign(kept.text);
-    text.model = kept.model;
-    text.size = kept.size;
-    text.color = kept.color;
-    text.align = kept.align;
-    text.revision = kept.revision;
-    out.textRevisions[at] = slot.revision;
+    const std::size_t put = next++;
+    at[i] = static_cast<std::uint32_t>(put);
+    if (put < out.textCount && out.textRevisions[put] == slot.revision) continue;
+    if (put == out.texts.size()) out.texts.emplace_back();
+    if (put >= out.textRevisions.size()) out.textRevisions.resize(put + 1);
+    PutText(out.texts[put], *slot.item);
+    out.textRevisions[put] = slot.revision;
     changed = true;
   }
   changed = changed || next != out.textCount;
   out.textCount = next;
   out.textRevisions.resize(next);
   return changed;
+}
+
+}  // namespace gp
+
+namespace gp {
+
+bool SceneCollector::SeesAsBefore(const Camera& camera, const ViewBox& box,
+                                  const SceneDrawList& out) const {
+  const SceneDrawList::Seen& seen = out.seen;
+  return seen.valid && seen.camera == &camera && seen.state == engine_->StateCounter() &&
+         seen.structure == structure_ && seen.cullingMask == camera.cullingMask &&
+         seen.culls == box.culls && seen.view == box.view &&
+         seen.box == Vec4(box.halfWidth, box.halfHeight, box.near, box.far) &&
+         out.itemRevisions.size() == out.items.size() &&
+         out.textRevisions.size() == out.textCount && out.texts.size() >= out.textCount;
+}
+
+void SceneCollector::RememberWalk(const Camera& camera, const ViewBox& box, SceneDrawList& out) {
+  SceneDrawList::Seen& seen = out.seen;
+  seen.valid = engine_ != nullptr;
+  if (!engine_) return;
+  seen.camera = &camera;
+  seen.state = engine_->StateCounter();
+  seen.structure = structure_;
+  seen.cullingMask = camera.cullingMask;
+  seen.culls = box.culls;
+  seen.view = box.view;
+  seen.box = Vec4(box.halfWidth, box.halfHeight, box.near, box.far);
+  // The walk saw every move so far.
+  if (!seen.moves.Joined()) seen.moves = engine_->moves().Join();
+  moved_.clear();
+  engine_->moves().Take(seen.moves, moved_);
+  moved_.clear();
+}
+
+bool SceneCollector::CollectMoved(const Camera& camera, const ViewBox& box, SceneDrawList& out) {
+  if (!engine_ || !SeesAsBefore(camera, box, out)) return false;
+  if (burstWalk_.size() > 0) return false;  // particles are written afresh every frame
+  moved_.clear();
+  if (!engine_->moves().Take(out.seen.moves, moved_)) return false;
+  bool changed = false;
+  for (Transform* transform : moved_) {
+    for (const auto& component : transform->gameObject().Components()) {
+      if (!PutMoved(*component, camera, box, out, changed)) {
+        out.seen.valid = false;
+        return false;
+      }
+    }
+  }
+  if (changed) out.revision = NextListRevision();
+  return true;
+}
+
+namespace {
+
+constexpr std::uint32_t kWalk = 0xFFFFFFFDu;  // only a walk can bring the list up to date
+
+// Where a moved component's item goes in the list now (kUnseen: nowhere, kWalk: see
+// above), from where the last walk put it: a slot the camera did not see stays unseen
+// (only a change of state could make it seen), an item in view is written again in its
+// place, and one that comes into or goes out of view moves the items after it.
+template <class Walk, class Box, class RefreshFn>
+std::uint32_t MovedPlace(Walk& walk, const std::vector<std::uint32_t>& at, std::uint64_t order,
+                         const Camera& camera, const Box& box, RefreshFn&& refresh) {
+  const std::size_t index = walk.IndexOf(order);
+  if (index == Walk::npos || index >= at.size()) return kWalk;
+  if (at[index] == SceneDrawList::kUnseen) return SceneDrawList::kUnseen;
+  auto& slot = walk.Slots()[index];
+  if (!slot.component || !SeenBy(*slot.component, camera)) return kWalk;
+  refresh(slot);
+  const bool inView = slot.drawable && box.Sees(slot.centre, slot.radius);
+  if (inView != (at[index] != SceneDrawList::kHidden)) return kWalk;
+  return at[index];
+}
+
+}  // namespace
+
+bool SceneCollector::PutMoved(const Component& component, const Camera& camera, const ViewBox& box,
+                              SceneDrawList& out, bool& changed) {
+  const auto joined = joined_.find(&component);
+  if (joined == joined_.end()) return true;  // nothing the collector draws
+  const auto [kind, order] = joined->second;
+  const SceneDrawList::Seen& seen = out.seen;
+  const auto putItem = [&](std::uint32_t put, const DrawItem& item, std::uint64_t revision) {
+    if (put >= out.items.size())
+      return put == SceneDrawList::kUnseen || put == SceneDrawList::kHidden;
+    if (out.itemRevisions[put] != revision) {
+      out.items[put] = item;
+      out.itemRevisions[put] = revision;
+      changed = true;
+    }
+    return true;
+  };
+  switch (kind) {
+    case Kind::Mesh: {
+      const MeshSlot* moved = nullptr;
+      const std::uint32_t put =
+          MovedPlace(meshWalk_, seen.meshAt, order, camera, box, [&](MeshSlot& slot) {
+            Refresh(slot);
+            moved = &slot;
+          });
+      if (put == kWalk) return false;
+      return !moved || putItem(put, *moved->item, moved->revision);
+    }
+    case Kind::Sprite: {
+      const SpriteSlot* moved = nullptr;
+      const std::uint32_t put =
+          MovedPlace(spriteWalk_, seen.spriteAt, order, camera, box, [&](SpriteSlot& slot) {
+            Refresh(slot, StateOf(slot.component->sprite.get()));
+            moved = &slot;
+          });
+      if (put == kWalk) return false;
+      return !moved || putItem(put, *moved->item, moved->revision);
+    }
+    case Kind::Label: {
+      const LabelSlot* moved = nullptr;
+      const std::uint32_t put =
+          MovedPlace(labelWalk_, seen.labelAt, order, camera, box, [&](LabelSlot& slot) {
+            Refresh(slot);
+            moved = &slot;
+          });
+      if (put == kWalk) return false;
+      if (!moved || put == SceneDrawList::kHidden || put == SceneDrawList::kUnseen) return true;
+      if (put >= out.textCount) return false;
+      if (out.textRevisions[put] != moved->revision) {
+        PutText(out.texts[put], *moved->item);
+        out.textRevisions[put] = moved->revision;
+        changed = true;
+      }
+      return true;
+    }
+    case Kind::Burst:
+      return false;
+  }
+  return false;
 }
 
 }  // namespace gp

@@ -14,11 +14,17 @@
 // item it was last drawn as: it is made again only when the object's transform
 // stamp or one of the values it is drawn from (mesh, sprite, material, colour, text,
 // ...) differs from what it was made with. Every item made gets a new revision, so
-// later stages can tell a steady item from a changed one without looking inside. The
-// public fields a component is drawn from cannot announce their changes, so each walk
-// still reads them; a slot keeps only what it compares them with (the item it made is
-// kept aside), and reads its components a few slots ahead, since the walk mostly waits
-// for their memory.
+// later stages can tell a steady item from a changed one without looking inside. A slot
+// keeps only what it compares them with (the item it made is kept aside), and the walk
+// reads its components a few slots ahead, since it mostly waits for their memory.
+//
+// Given the engine (Watch), a camera's list is mostly brought up to date without the
+// walk: while the engine's state counter (every watched value, activation, layer,
+// enabling, ...) and the collector's own joins and leaves stay, and the camera sees as
+// it did, only the transforms in the engine's move journal can have changed what a
+// component is drawn as; their slots are looked at and their items written in place.
+// Anything else (a slot that comes into or goes out of view, particles, a lost journal)
+// walks as before.
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
@@ -32,6 +38,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/core/move_journal.h"
 #include "platform/render.h"
 #include "platform/render/camera.h"
 #include "platform/render/draw_list.h"
@@ -53,12 +60,31 @@ struct SceneDrawList {
   std::vector<std::uint64_t> itemRevisions, textRevisions;
   std::uint64_t revision = 0;
 
+  // What the collector saw when it last walked for this list (its own bookkeeping).
+  struct Seen {
+    bool valid = false;
+    const Camera* camera = nullptr;
+    Mat4 view{1.0f};
+    Vec4 box{0};  // half width, half height, near, far (culling views)
+    bool culls = false;
+    std::uint32_t cullingMask = 0;
+    std::uint64_t state = 0;      // the engine's state counter
+    std::uint64_t structure = 0;  // the collector's joins and leaves
+    MoveJournal::Reader moves;
+    // Per slot of each walk: where its item went in the list, or kHidden / kUnseen.
+    std::vector<std::uint32_t> meshAt, spriteAt, labelAt;
+  };
+  static constexpr std::uint32_t kHidden = 0xFFFFFFFEu;  // seen, but nothing in view
+  static constexpr std::uint32_t kUnseen = 0xFFFFFFFFu;  // not active or not in the mask
+  Seen seen;
+
   void Clear() {
     items.clear();
     textCount = 0;
     itemRevisions.clear();
     textRevisions.clear();
     revision = 0;
+    seen.valid = false;
   }
   std::span<const TextItem> Texts() const { return {texts.data(), textCount}; }
 };
@@ -75,6 +101,10 @@ class JoinOrderWalk {
   // The slots to walk, in join order; skip the empty ones (component == nullptr).
   std::vector<SlotT>& Slots();
   std::size_t size() const { return slots_.size() - empty_ + aside_.size(); }
+  // The index in Slots() of the slot joined at `order`, or npos (also while joins wait
+  // aside, i.e. before the next Slots()).
+  static constexpr std::size_t npos = ~std::size_t{0};
+  std::size_t IndexOf(std::uint64_t order) const;
 
  private:
   std::vector<SlotT> slots_;  // rising order
@@ -84,6 +114,9 @@ class JoinOrderWalk {
 
 class SceneCollector {
  public:
+  // Lets Collect bring lists up to date from the engine's move journal (see above).
+  void Watch(Engine& engine) { engine_ = &engine; }
+
   // Keeps the component if it is one the renderer draws with (or a camera). One that
   // is active and enabled already joins the walk at once.
   void Add(Component& component);
@@ -194,15 +227,30 @@ class SceneCollector {
   // Writes the visible items in order into a kept list, only where they differ.
   class Writer;
 
-  void CollectMeshes(const Camera& camera, const ViewBox& box, Writer& out);
-  void CollectSprites(const Camera& camera, const ViewBox& box, Writer& out);
+  void CollectMeshes(const Camera& camera, const ViewBox& box, Writer& out,
+                     std::vector<std::uint32_t>& at);
+  void CollectSprites(const Camera& camera, const ViewBox& box, Writer& out,
+                      std::vector<std::uint32_t>& at);
   // True when a text changed.
-  bool CollectLabels(const Camera& camera, const ViewBox& box, SceneDrawList& out);
+  bool CollectLabels(const Camera& camera, const ViewBox& box, SceneDrawList& out,
+                     std::vector<std::uint32_t>& at);
   void CollectBursts(const Camera& camera, const ViewBox& box, Writer& out);
+  // Brings a walked slot's kept item up to date with its component.
+  void Refresh(MeshSlot& slot);
+  void Refresh(SpriteSlot& slot, const SpriteState& state);
+  void Refresh(LabelSlot& slot);
+  // The moved-transforms path; false when the list must be walked instead.
+  bool CollectMoved(const Camera& camera, const ViewBox& box, SceneDrawList& out);
+  bool SeesAsBefore(const Camera& camera, const ViewBox& box, const SceneDrawList& out) const;
+  void RememberWalk(const Camera& camera, const ViewBox& box, SceneDrawList& out);
+  // Writes a moved component's item where the last walk put it; false when it cannot.
+  bool PutMoved(const Component& component, const Camera& camera, const ViewBox& box,
+                SceneDrawList& out, bool& changed);
+  static void PutText(TextItem& text, const TextItem& kept);
   void Make(MeshSlot& slot, MeshInputs inputs);
   void Make(SpriteSlot& slot, const SpriteValues& values);
   void Make(LabelSlot& slot);
-  const SpriteState& StateOf(const Sprite& sprite);
+  const SpriteState& StateOf(const Sprite* sprite);
   const Mesh* SpriteQuad(const Sprite& sprite);
   static MaterialInputs InputsOf(const Material* material);
 
@@ -223,6 +271,9 @@ class SceneCollector {
   JoinOrderWalk<Burst> burstWalk_;
   std::uint64_t nextRevision_ = 1;
   std::size_t remade_ = 0;
+  Engine* engine_ = nullptr;
+  std::uint64_t structure_ = 1;  // bumped by every join, leave and removal
+  std::vector<Transform*> moved_;
   // The sprites met, with their values as last seen.
   std::unordered_map<const Sprite*, SpriteState> spriteStates_;
   std::uint64_t nextSpriteSerial_ = 1;
@@ -278,6 +329,15 @@ void JoinOrderWalk<SlotT>::Leave(std::uint64_t order) {
       return;
     }
   }
+}
+
+template <class SlotT>
+std::size_t JoinOrderWalk<SlotT>::IndexOf(std::uint64_t order) const {
+  if (!aside_.empty()) return npos;
+  auto it = std::lower_bound(slots_.begin(), slots_.end(), order,
+                             [](const SlotT& slot, std::uint64_t o) { return slot.order < o; });
+  if (it == slots_.end() || it->order != order) return npos;
+  return static_cast<std::size_t>(it - slots_.begin());
 }
 
 template <class SlotT>
