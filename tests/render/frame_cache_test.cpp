@@ -157,6 +157,33 @@ TEST_F(FrameCacheTest, EveryChangeShowsInTheNextFrameAsInAFrameFromScratch) {
        }},
       {"a block moved",
        [](FrameCacheTest& t) { t.At(2, 2).block->transform().SetLocalPosition(Vec3(0.3f, 0, 0)); }},
+      {"a block moved twice",
+       [](FrameCacheTest& t) {
+         t.At(2, 2).block->transform().SetLocalPosition(Vec3(0.3f, 0, 0));
+         t.At(2, 2).block->transform().SetLocalPosition(Vec3(-1.3f, 0.6f, 0));
+       }},
+      {"a block moved out of view",
+       [](FrameCacheTest& t) { t.At(2, 2).block->transform().SetLocalPosition(Vec3(90, 0, 0)); }},
+      {"a block moved out of view, then back into it in the next frame",
+       [](FrameCacheTest& t) {
+         t.At(2, 2).block->transform().SetLocalPosition(Vec3(90, 0, 0));
+         t.Frame();
+         t.At(2, 2).block->transform().SetLocalPosition(Vec3(0.3f, 0, 0));
+       }},
+      {"a block moved and another's number changed",
+       [](FrameCacheTest& t) {
+         t.At(2, 2).block->transform().SetLocalPosition(Vec3(0.3f, 0, 0));
+         t.At(6, 1).label->text = "42";
+       }},
+      {"a number moved under its block",
+       [](FrameCacheTest& t) {
+         t.At(3, 3).label->transform().SetLocalPosition(Vec3(0.2f, 0.25f, -0.01f));
+       }},
+      {"the camera moved",
+       [](FrameCacheTest& t) {
+         Camera* camera = t.engine().Find("Camera")->GetComponent<Camera>();
+         camera->transform().SetPosition(camera->transform().position() + Vec3(0.6f, 0.3f, 0));
+       }},
       {"the board moved",
        [](FrameCacheTest& t) { t.board_->transform().SetPosition(Vec3(0.7f, -0.4f, 0)); }},
       {"the board turned",
@@ -270,6 +297,62 @@ TEST_F(FrameCacheTest, AFrameWhereNothingChangedMakesAndUploadsNothing) {
   EXPECT_EQ(render().lastFrameStats().meshUploads, 0);
 }
 
+// While only transforms move, the next frame looks at their components alone; any
+// other change, a component leaving the view or the camera moving looks at all.
+TEST_F(FrameCacheTest, AFrameWhereOnlyTransformsMovedLooksOnlyAtThose) {
+  constexpr int kAll = -1;  // every walked component (and any looked at before)
+  const int walked = 2 * kCells * kCells;
+  Frame();
+  Frame();
+  EXPECT_EQ(render().lastFrameStats().lookedAt, 0);
+  struct Case {
+    const char* name;
+    std::function<void(FrameCacheTest&)> change;
+    int lookedAt;
+  };
+  const std::vector<Case> cases = {
+      {"a block moved (its marker, its number and its hidden gem)",
+       [](FrameCacheTest& t) { t.At(2, 2).block->transform().SetLocalPosition(Vec3(0.3f, 0, 0)); },
+       3},
+      {"two blocks moved",
+       [](FrameCacheTest& t) {
+         t.At(2, 2).block->transform().SetLocalPosition(Vec3(0.1f, 0, 0));
+         t.At(5, 5).block->transform().SetLocalPosition(Vec3(-0.1f, 0, 0));
+       },
+       6},
+      {"a hidden gem moved",
+       [](FrameCacheTest& t) { t.At(4, 4).gem->transform().SetLocalPosition(Vec3(0.1f, 0, 0)); },
+       1},
+      {"an object added", [](FrameCacheTest& t) { t.board_->CreateChild("Empty"); }, kAll},
+      {"a marker recoloured",
+       [](FrameCacheTest& t) {
+         t.At(2, 5).sprite->color = Color{1, 0, 1, 1};
+       },
+       kAll},
+      {"a block moved out of view",
+       [](FrameCacheTest& t) { t.At(2, 2).block->transform().SetLocalPosition(Vec3(90, 0, 0)); },
+       kAll},
+      {"the camera moved",
+       [](FrameCacheTest& t) {
+         Camera* camera = t.engine().Find("Camera")->GetComponent<Camera>();
+         camera->transform().SetPosition(camera->transform().position() + Vec3(0.2f, 0, 0));
+       },
+       kAll},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.change(*this);
+    Frame();
+    if (c.lookedAt == kAll) {
+      EXPECT_GE(render().lastFrameStats().lookedAt, walked);
+    } else {
+      EXPECT_EQ(render().lastFrameStats().lookedAt, c.lookedAt);
+    }
+    Frame();
+    EXPECT_EQ(render().lastFrameStats().lookedAt, 0) << "a steady frame looks at nothing";
+  }
+}
+
 TEST_F(FrameCacheTest, HiddenObjectsAreNotWalked) {
   RenderService& service = render();
   const std::size_t all = service.TrackedDrawables();
@@ -332,6 +415,20 @@ TEST_F(FrameCacheTest, EveryFrameOfASequenceOfChangesIsTheFrameFromScratch) {
        }}},
       {"until the merged meshes are compacted", untilCompacted},
       {"every group emptied", emptied},
+      {"a block moving frame after frame, out of view and back",
+       {[](FrameCacheTest& t) { t.At(1, 1).block->transform().SetLocalPosition(Vec3(0.2f, 0, 0)); },
+        [](FrameCacheTest& t) { t.At(1, 1).block->transform().SetLocalPosition(Vec3(0.4f, 0, 0)); },
+        [](FrameCacheTest& t) { t.At(1, 1).block->transform().SetLocalPosition(Vec3(0.6f, 0, 0)); },
+        [](FrameCacheTest& t) { t.At(1, 1).block->transform().SetLocalPosition(Vec3(80, 0, 0)); },
+        [](FrameCacheTest& t) { t.At(1, 1).block->transform().SetLocalPosition(Vec3(81, 0, 0)); },
+        [](FrameCacheTest& t) { t.At(1, 1).block->transform().SetLocalPosition(Vec3(0.8f, 0, 0)); },
+        [](FrameCacheTest& t) { t.board_->transform().SetPosition(Vec3(0.1f, 0.1f, 0)); }}},
+      {"a placement between moves",
+       {[](FrameCacheTest& t) { t.At(5, 2).block->transform().SetLocalPosition(Vec3(0.2f, 0, 0)); },
+        place(5, 2),
+        [](FrameCacheTest& t) {
+          t.At(5, 2).block->transform().SetLocalPosition(Vec3(-0.2f, 0, 0));
+        }}},
       {"a marker hidden, then recoloured back into its group",
        {[](FrameCacheTest& t) {
           t.At(4, 4).sprite->color = Color{1, 0, 1, 1};

@@ -4,8 +4,10 @@
 // frame to find the few that moved.
 //
 // A service marks the transforms it cares for (Transform::WatchMoves); every move of a
-// marked transform, its own or a parent's, is noted here. Each reader takes what was
-// noted since it last took. The journal lets go of entries when it grows past its
+// marked transform is noted here, and so is a parent's move for a marked transform whose
+// world matrix was read since it last moved (one not read since is noted already, or was
+// passed over by every reader, and whoever reads it next finds where it is now). Each
+// reader takes what was noted since it last took. The journal lets go of entries when it grows past its
 // capacity or when a noted transform goes away (its entry could not be read safely):
 // the readers that had not taken them hear that some were lost and look at everything.
 #include <cstddef>

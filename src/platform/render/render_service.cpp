@@ -240,6 +240,7 @@ void RenderService::DrawFrame() {
     }
     renderer->Draw(view, items, texts, width, height);
     stats_.remadeItems += static_cast<int>(collector_->RemadeItems());
+    stats_.lookedAt += static_cast<int>(collector_->LookedAt());
     AddUploads(renderer->LastStats());
   }
 

@@ -68,6 +68,9 @@ struct FrameStats {
   int instanceUploads = 0;
   // Items made again from their components (0 for a frame where nothing changed).
   int remadeItems = 0;
+  // Components the scene walk looked at (every walked one, or in a frame where only
+  // transforms moved, those of the moved ones).
+  int lookedAt = 0;
   // Merged meshes (markers, numbers) made again whole, and changed in place.
   int mergedRebuilt = 0;
   int mergedRewritten = 0;

@@ -267,6 +267,7 @@ const Light* SceneCollector::ActiveLight() {
 void SceneCollector::Collect(const Camera& camera, SceneDrawList& out) {
   Compact();
   remade_ = 0;
+  looked_ = 0;
   ++collects_;
   const ViewBox box(camera);
   if (CollectMoved(camera, box, out)) return;
@@ -335,6 +336,7 @@ void SceneCollector::CollectMeshes(const Camera& camera, const ViewBox& box, Wri
                                    std::vector<std::uint32_t>& at) {
   std::vector<MeshSlot>& slots = meshWalk_.Slots();
   at.assign(slots.size(), SceneDrawList::kUnseen);
+  looked_ += slots.size();
   for (std::size_t i = 0; i < slots.size(); ++i) {
     ReadAhead(slots, i);
     MeshSlot& slot = slots[i];
@@ -444,6 +446,7 @@ void SceneCollector::CollectSprites(const Camera& camera, const ViewBox& box, Wr
   const SpriteState* state = nullptr;
   std::vector<SpriteSlot>& slots = spriteWalk_.Slots();
   at.assign(slots.size(), SceneDrawList::kUnseen);
+  looked_ += slots.size();
   for (std::size_t i = 0; i < slots.size(); ++i) {
     ReadAhead(slots, i);
     SpriteSlot& slot = slots[i];
@@ -544,6 +547,7 @@ bool SceneCollector::CollectLabels(const Camera& camera, const ViewBox& box, Sce
   std::size_t next = 0;
   std::vector<LabelSlot>& slots = labelWalk_.Slots();
   at.assign(slots.size(), SceneDrawList::kUnseen);
+  looked_ += slots.size();
   for (std::size_t i = 0; i < slots.size(); ++i) {
     ReadAhead(slots, i);
     LabelSlot& slot = slots[i];
@@ -630,7 +634,9 @@ template <class Walk, class Box, class RefreshFn>
 std::uint32_t MovedPlace(Walk& walk, const std::vector<std::uint32_t>& at, std::uint64_t order,
                          const Camera& camera, const Box& box, RefreshFn&& refresh) {
   const std::size_t index = walk.IndexOf(order);
-  if (index == Walk::npos || index >= at.size()) return kWalk;
+  // Not walked: not active and enabled, so not drawn (joining the walk is a change).
+  if (index == Walk::npos) return SceneDrawList::kUnseen;
+  if (index >= at.size()) return kWalk;
   if (at[index] == SceneDrawList::kUnseen) return SceneDrawList::kUnseen;
   auto& slot = walk.Slots()[index];
   if (!slot.component || !SeenBy(*slot.component, camera)) return kWalk;
@@ -646,6 +652,7 @@ bool SceneCollector::PutMoved(const Component& component, const Camera& camera, 
                               SceneDrawList& out, bool& changed) {
   const auto joined = joined_.find(&component);
   if (joined == joined_.end()) return true;  // nothing the collector draws
+  ++looked_;
   const auto [kind, order] = joined->second;
   const SceneDrawList::Seen& seen = out.seen;
   const auto putItem = [&](std::uint32_t put, const DrawItem& item, std::uint64_t revision) {

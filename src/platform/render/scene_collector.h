@@ -143,6 +143,8 @@ class SceneCollector {
   }
   // How many kept items were made again by the last Collect.
   std::size_t RemadeItems() const { return remade_; }
+  // How many components the last Collect looked at.
+  std::size_t LookedAt() const { return looked_; }
   // Drops the components removed since the last call (done before any pass).
   void Compact();
   // Forgets every kept item: the next Collect makes each one afresh.
@@ -271,6 +273,7 @@ class SceneCollector {
   JoinOrderWalk<Burst> burstWalk_;
   std::uint64_t nextRevision_ = 1;
   std::size_t remade_ = 0;
+  std::size_t looked_ = 0;
   Engine* engine_ = nullptr;
   std::uint64_t structure_ = 1;  // bumped by every join, leave and removal
   std::vector<Transform*> moved_;
