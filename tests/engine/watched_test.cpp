@@ -120,7 +120,11 @@ TEST_F(WatchedTest, EveryDrawnFieldAndAssetChangeMovesTheStateCounter) {
   EXPECT_EQ(texture->Width(), 1);
 }
 
-TEST_F(WatchedTest, MeshGeometryReplacedMovesTheStateCounterAndAMeshMadeDoesNot) {
+// A scene's meshes are held read-only by their assets (a new one comes with the asset
+// loaded, above); the meshes that change are the renderer's own (merged markers and
+// numbers, interface shapes), and rebuilding those must not make the next frame walk the
+// scene again.
+TEST_F(WatchedTest, MeshesChangedAndMeshesOrTexturesMadeDoNotMoveTheStateCounter) {
   Mesh mesh;
   const Mesh quad = Mesh::Quad();
   const Mesh cube = Mesh::Cube();
@@ -134,23 +138,23 @@ TEST_F(WatchedTest, MeshGeometryReplacedMovesTheStateCounterAndAMeshMadeDoesNot)
       {"made from geometry", false,
        [&] { const Mesh made(quad.Positions(), quad.Normals(), quad.Uvs(), quad.Indices()); }},
       {"made as a copy", false, [&] { const Mesh copy(quad); }},
-      {"Set", true,
+      {"Set", false,
        [&] { mesh.Set(quad.Positions(), quad.Normals(), quad.Uvs(), quad.Indices()); }},
-      {"RewriteVertices", true,
+      {"RewriteVertices", false,
        [&] {
          const std::vector<Vec3> p = {Vec3(2, 0, 0)}, n = {Vec3(0, 0, -1)};
          const std::vector<Vec2> uv = {Vec2(0)};
          mesh.RewriteVertices(1, p, n, uv);
        }},
-      {"RewriteIndices", true,
+      {"RewriteIndices", false,
        [&] {
          const std::vector<std::uint32_t> indices = {0, 1, 2};
          mesh.RewriteIndices(0, indices);
        }},
       {"a set that throws", false,
        [&] { EXPECT_THROW(mesh.Set({Vec3(0)}, {}, {}, {}), std::invalid_argument); }},
-      {"copied over", true, [&] { mesh = cube; }},
-      {"moved over", true, [&] { mesh = Mesh(quad); }},
+      {"copied over", false, [&] { mesh = cube; }},
+      {"moved over", false, [&] { mesh = Mesh(quad); }},
       {"a texture made", false, [] { const Texture made(4, 4, std::vector<std::uint8_t>(64)); }},
       {"a pixel outside", false, [&] { texture->SetPixel32(2, 0, Rgba8{}); }},
   };

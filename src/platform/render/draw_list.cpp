@@ -71,7 +71,6 @@ Mesh& Mesh::operator=(Mesh&& other) noexcept {
   rewrites_ = std::move(other.rewrites_);
   rewritesFrom_ = other.rewritesFrom_;
   other.Clear();
-  NoteWatchedWrite();
   return *this;
 }
 
@@ -97,7 +96,6 @@ void Mesh::Replaced() {
   ++version_;
   rewrites_.clear();
   rewritesFrom_ = version_;
-  NoteWatchedWrite();
 }
 
 void Mesh::Assign(std::vector<Vec3> positions, std::vector<Vec3> normals, std::vector<Vec2> uvs,
@@ -133,7 +131,6 @@ constexpr std::size_t kMaxRewrites = 4096;
 
 void Mesh::NoteRewrite(bool indices, std::uint32_t first, std::size_t count) {
   ++version_;
-  NoteWatchedWrite();
   if (rewrites_.size() == kMaxRewrites) {
     rewrites_.clear();
     rewritesFrom_ = version_;

@@ -21,8 +21,9 @@ namespace gp {
 // CPU geometry: one position, normal and texture coordinate per vertex, and a
 // triangle list of indices into them. Each mesh has a process-wide unique Id() and a
 // Version() that goes up whenever its geometry is replaced, so a backend can keep a
-// GPU copy and know when to upload again. Such a change is also told to the running
-// engine (NoteWatchedWrite), as a watched field's write is; making a mesh is not.
+// GPU copy and know when to upload again. A scene's meshes are held read-only by their
+// assets (MeshAsset), whose loads the engine hears of; the meshes that change are the
+// renderer's own, so a change here is not a change of the scene.
 class Mesh {
  public:
   Mesh();
