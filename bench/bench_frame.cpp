@@ -33,6 +33,7 @@ void Counters(benchmark::State& state, const RenderService& render) {
                               render.lastFrameStats().textureUploads +
                               render.lastFrameStats().instanceUploads;
   state.counters["remade"] = render.lastFrameStats().remadeItems;
+  state.counters["looked_at"] = render.lastFrameStats().lookedAt;
   state.counters["mesh_bytes"] = static_cast<double>(render.lastFrameStats().meshBytes);
 }
 

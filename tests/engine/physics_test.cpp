@@ -50,6 +50,47 @@ TEST_F(PhysicsTest, BoxesFollowTheirTransformsAndEnabledState) {
   EXPECT_FALSE(Physics::Raycast({{10, 5, 0}, {0, -1, 0}}));
 }
 
+// Between changes of state only the moved colliders are brought up to date: a box moved
+// with its parent, moved again and again, moved and hidden, and its trigger flag
+// turned off while it moves.
+TEST_F(PhysicsTest, MovedCollidersAreFollowedFromQueryToQuery) {
+  auto& holder = engine().CreateGameObject("Holder");
+  auto& box = holder.CreateChild("Box");
+  box.AddComponent<BoxCollider>();
+  auto& other = engine().CreateGameObject("Other");
+  other.AddComponent<BoxCollider>();
+  other.transform().SetPosition({-20, 0, 0});
+  const auto hitsAt = [](float x) { return Physics::Raycast({{x, 5, 0}, {0, -1, 0}}); };
+  EXPECT_TRUE(hitsAt(0));
+  for (float x : {3.0f, 6.0f, 9.0f}) {
+    holder.transform().SetPosition({x, 0, 0});
+    EXPECT_TRUE(hitsAt(x)) << x;
+    EXPECT_FALSE(hitsAt(x - 3)) << x;
+  }
+  EXPECT_TRUE(hitsAt(-20)) << "the box that did not move is still there";
+  box.transform().SetLocalPosition({1, 0, 0});
+  holder.transform().SetPosition({12, 0, 0});  // both in one go
+  EXPECT_TRUE(hitsAt(13));
+  holder.transform().SetPosition({0, 0, 0});
+  box.SetActive(false);
+  EXPECT_FALSE(hitsAt(1));
+  box.SetActive(true);
+  EXPECT_TRUE(hitsAt(1));
+
+  // A trigger flag turned off while the box moves: its contact ends.
+  auto& tip = engine().CreateGameObject("Tip");
+  auto& tipBox = tip.AddComponent<BoxCollider>();
+  tipBox.isTrigger = true;
+  auto& log = tip.AddComponent<TriggerLog>();
+  tip.transform().SetPosition({1, 0, 0});
+  engine().Step();
+  tipBox.isTrigger = false;
+  tip.transform().SetPosition({1.1f, 0, 0});
+  engine().Step();
+  engine().Step();
+  EXPECT_EQ(log.events, (std::vector<std::string>{"enter Box", "exit Box"}));
+}
+
 TEST_F(PhysicsTest, TriggerNoticesReachBothObjectsEachStep) {
   auto& tip = engine().CreateGameObject("Tip");
   auto& tipBox = tip.AddComponent<BoxCollider>();

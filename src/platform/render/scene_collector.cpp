@@ -578,9 +578,10 @@ namespace gp {
 bool SceneCollector::SeesAsBefore(const Camera& camera, const ViewBox& box,
                                   const SceneDrawList& out) const {
   const SceneDrawList::Seen& seen = out.seen;
-  return seen.valid && seen.camera == &camera && seen.state == engine_->StateCounter() &&
-         seen.structure == structure_ && seen.cullingMask == camera.cullingMask &&
-         seen.culls == box.culls && seen.view == box.view &&
+  return seen.valid && seen.collector == this && seen.camera == &camera &&
+         seen.state == engine_->StateCounter() && seen.structure == structure_ &&
+         seen.cullingMask == camera.cullingMask && seen.culls == box.culls &&
+         seen.view == box.view &&
          seen.box == Vec4(box.halfWidth, box.halfHeight, box.near, box.far) &&
          out.itemRevisions.size() == out.items.size() &&
          out.textRevisions.size() == out.textCount && out.texts.size() >= out.textCount;
@@ -590,6 +591,7 @@ void SceneCollector::RememberWalk(const Camera& camera, const ViewBox& box, Scen
   SceneDrawList::Seen& seen = out.seen;
   seen.valid = engine_ != nullptr;
   if (!engine_) return;
+  seen.collector = this;
   seen.camera = &camera;
   seen.state = engine_->StateCounter();
   seen.structure = structure_;
@@ -638,7 +640,7 @@ std::uint32_t MovedPlace(Walk& walk, const std::vector<std::uint32_t>& at, std::
   if (index == Walk::npos) return SceneDrawList::kUnseen;
   if (index >= at.size()) return kWalk;
   if (at[index] == SceneDrawList::kUnseen) return SceneDrawList::kUnseen;
-  auto& slot = walk.Slots()[index];
+  auto& slot = walk.AsWalked()[index];
   if (!slot.component || !SeenBy(*slot.component, camera)) return kWalk;
   refresh(slot);
   const bool inView = slot.drawable && box.Sees(slot.centre, slot.radius);

@@ -63,6 +63,7 @@ struct SceneDrawList {
   // What the collector saw when it last walked for this list (its own bookkeeping).
   struct Seen {
     bool valid = false;
+    const void* collector = nullptr;
     const Camera* camera = nullptr;
     Mat4 view{1.0f};
     Vec4 box{0};  // half width, half height, near, far (culling views)
@@ -101,8 +102,9 @@ class JoinOrderWalk {
   // The slots to walk, in join order; skip the empty ones (component == nullptr).
   std::vector<SlotT>& Slots();
   std::size_t size() const { return slots_.size() - empty_ + aside_.size(); }
-  // The index in Slots() of the slot joined at `order`, or npos (also while joins wait
-  // aside, i.e. before the next Slots()).
+  // The slots as the last Slots() left them (nothing tidied), and the index there of the
+  // slot joined at `order`, or npos (also while joins wait aside).
+  std::vector<SlotT>& AsWalked() { return slots_; }
   static constexpr std::size_t npos = ~std::size_t{0};
   std::size_t IndexOf(std::uint64_t order) const;
 
