@@ -172,10 +172,13 @@ class Engine {
   VirtualClock* virtualClock() { return dynamic_cast<VirtualClock*>(clock_.get()); }
   // Bumped by every change that physics or drawing may need to see.
   std::uint64_t ChangeCounter() const { return changeCounter_; }
-  // Bumped by the same changes except a transform's move (a new pose): while it stays,
-  // only the transforms in the move journal can differ from what was seen.
+  void NoteChange() { ++changeCounter_; }
+  // Bumped by the changes of what a component is drawn or collided as that no service
+  // hears of one by one: writes of watched values (Watched) and changes of layer. The
+  // rest the services hear of (components joining, leaving, enabled, disabled) or find
+  // in the move journal; while this stays, those are all that can have changed.
   std::uint64_t StateCounter() const { return stateCounter_; }
-  void NoteChange() {
+  void NoteStateChange() {
     ++changeCounter_;
     ++stateCounter_;
   }

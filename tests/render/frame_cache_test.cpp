@@ -297,8 +297,9 @@ TEST_F(FrameCacheTest, AFrameWhereNothingChangedMakesAndUploadsNothing) {
   EXPECT_EQ(render().lastFrameStats().meshUploads, 0);
 }
 
-// While only transforms move, the next frame looks at their components alone; any
-// other change, a component leaving the view or the camera moving looks at all.
+// While only transforms move, the next frame looks at their components alone; objects
+// that draw nothing come and go unseen; any other change, a component leaving the view
+// or the camera moving looks at all.
 TEST_F(FrameCacheTest, AFrameWhereOnlyTransformsMovedLooksOnlyAtThose) {
   constexpr int kAll = -1;  // every walked component (and any looked at before)
   const int walked = 2 * kCells * kCells;
@@ -323,7 +324,21 @@ TEST_F(FrameCacheTest, AFrameWhereOnlyTransformsMovedLooksOnlyAtThose) {
       {"a hidden gem moved",
        [](FrameCacheTest& t) { t.At(4, 4).gem->transform().SetLocalPosition(Vec3(0.1f, 0, 0)); },
        1},
-      {"an object added", [](FrameCacheTest& t) { t.board_->CreateChild("Empty"); }, kAll},
+      {"an object that draws nothing added, hidden and destroyed",
+       [](FrameCacheTest& t) {
+         GameObject& empty = t.board_->CreateChild("Empty");
+         empty.SetActive(false);
+         t.engine().Destroy(empty);
+       },
+       0},
+      {"a marker added",
+       [](FrameCacheTest& t) {
+         t.board_->CreateChild("Extra").AddComponent<SpriteRenderer>().sprite = t.marker_;
+       },
+       kAll},
+      {"a number's layer changed",
+       [](FrameCacheTest& t) { t.At(6, 6).label->gameObject().SetLayer(LayerMask::kDefault); },
+       kAll},
       {"a marker recoloured",
        [](FrameCacheTest& t) {
          t.At(2, 5).sprite->color = Color{1, 0, 1, 1};

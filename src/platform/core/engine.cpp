@@ -113,7 +113,7 @@ Engine* Engine::CurrentOrNull() {
 }
 
 void NoteWatchedWrite() {
-  if (gCurrent) gCurrent->NoteChange();
+  if (gCurrent) gCurrent->NoteStateChange();
 }
 
 // ---- objects ----------------------------------------------------------------------

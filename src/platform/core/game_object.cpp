@@ -15,7 +15,7 @@ Engine& GameObject::engine() const {
 
 void GameObject::SetLayer(int layer) {
   layer_ = layer;
-  engine().NoteChange();
+  engine().NoteStateChange();
 }
 
 void GameObject::SetActive(bool active) {

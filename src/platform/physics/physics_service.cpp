@@ -33,6 +33,19 @@ void PhysicsService::OnComponentAdded(Component& component) {
   }
 }
 
+void PhysicsService::OnComponentEnabled(Component& component) {
+  NoteChanged(component);
+}
+
+void PhysicsService::OnComponentDisabled(Component& component) {
+  NoteChanged(component);
+}
+
+void PhysicsService::NoteChanged(Component& component) {
+  auto* collider = ComponentCast<Collider>(component);
+  if (collider && *collider->registered_) changed_.push_back(collider);
+}
+
 void PhysicsService::OnComponentRemoved(Component& component) {
   auto* collider = ComponentCast<Collider>(component);
   if (!collider) return;
@@ -85,6 +98,7 @@ void PhysicsService::DropRemoved() {
   auto gone = [this](Collider* c) { return removed_.count(c) > 0; };
   colliders_.erase(std::remove_if(colliders_.begin(), colliders_.end(), gone), colliders_.end());
   fresh_.erase(std::remove_if(fresh_.begin(), fresh_.end(), gone), fresh_.end());
+  changed_.erase(std::remove_if(changed_.begin(), changed_.end(), gone), changed_.end());
   removed_.clear();
 }
 
@@ -95,6 +109,7 @@ void PhysicsService::Sync() {
     for (Collider* collider : colliders_)
       SyncCollider(*collider);
     fresh_.clear();
+    changed_.clear();
     // Every move so far has been seen.
     if (!moves_.Joined()) moves_ = engine_.moves().Join();
     moved_.clear();
@@ -105,9 +120,15 @@ void PhysicsService::Sync() {
 }
 
 bool PhysicsService::SyncMoved() {
-  if (!moves_.Joined() || syncedState_ != engine_.StateCounter() || !fresh_.empty()) return false;
+  if (!moves_.Joined() || syncedState_ != engine_.StateCounter()) return false;
   moved_.clear();
   if (!engine_.moves().Take(moves_, moved_)) return false;
+  for (Collider* collider : fresh_)
+    SyncCollider(*collider);
+  fresh_.clear();
+  for (Collider* collider : changed_)
+    SyncCollider(*collider);
+  changed_.clear();
   for (Transform* transform : moved_) {
     for (const auto& component : transform->gameObject().Components()) {
       auto* collider = ComponentCast<Collider>(*component);

@@ -21,6 +21,8 @@ class PhysicsService final : public EngineService {
   void OnPhase(FramePhase phase) override;
   void OnComponentAdded(Component& component) override;
   void OnComponentRemoved(Component& component) override;
+  void OnComponentEnabled(Component& component) override;
+  void OnComponentDisabled(Component& component) override;
 
   bool Raycast(const Ray& ray, RaycastHit* hit, float maxDistance, std::uint32_t layerMask);
   Vec3 Gravity() const;
@@ -36,10 +38,11 @@ class PhysicsService final : public EngineService {
 
  private:
   void SyncCollider(Collider& collider);
-  // Brings only the colliders of moved transforms up to date, when nothing else can have
-  // changed since the last sync (the engine's state counter stayed, no collider came);
-  // false when every collider must be looked at.
+  // Brings only the new, enabled or disabled colliders and those of moved transforms up
+  // to date, when nothing else can have changed since the last sync (the engine's state
+  // counter stayed); false when every collider must be looked at.
   bool SyncMoved();
+  void NoteChanged(Component& component);
   void DispatchTriggers();
   void DropRemoved();
 
@@ -47,6 +50,7 @@ class PhysicsService final : public EngineService {
   std::unique_ptr<PhysicsWorld> world_;
   std::vector<Collider*> colliders_;
   std::vector<Collider*> fresh_;
+  std::vector<Collider*> changed_;  // enabled or disabled since the last sync
   std::unordered_set<const Collider*>
       removed_;  // still listed above until DropRemoved  // added since the last sync
   bool autoSync_ = true;
