@@ -368,6 +368,32 @@ TEST_F(FrameCacheTest, AFrameWhereOnlyTransformsMovedLooksOnlyAtThose) {
   }
 }
 
+// A burst's particles are written afresh every frame it plays: while one plays (and in
+// the frame after, to take its particles away) the scene is walked; a burst that does not
+// play is no reason to.
+TEST_F(FrameCacheTest, ABurstThatPlaysIsWalkedWithAndOneThatDoesNotIsNot) {
+  GameObject& confetti = engine().CreateGameObject("Confetti");
+  auto& burst = confetti.AddComponent<ParticleBurst>();
+  burst.lifetime = 100;
+  burst.size = 0.5f;
+  Frame();
+  Frame();
+  At(1, 1).block->transform().SetLocalPosition(Vec3(0.1f, 0, 0));
+  Frame();
+  EXPECT_EQ(render().lastFrameStats().lookedAt, 3);
+  burst.Play();
+  const auto [playing, fresh] = KeptAndFresh();
+  EXPECT_TRUE(SamePixels(*playing, *fresh));
+  EXPECT_GE(render().lastFrameStats().lookedAt, 2 * kCells * kCells);
+  At(1, 1).block->transform().SetLocalPosition(Vec3(0.2f, 0, 0));
+  burst.Stop();
+  const auto [stopped, freshStopped] = KeptAndFresh();
+  EXPECT_TRUE(SamePixels(*stopped, *freshStopped));
+  EXPECT_FALSE(SamePixels(*playing, *stopped));
+  Frame();
+  EXPECT_EQ(render().lastFrameStats().lookedAt, 0);
+}
+
 TEST_F(FrameCacheTest, HiddenObjectsAreNotWalked) {
   RenderService& service = render();
   const std::size_t all = service.TrackedDrawables();

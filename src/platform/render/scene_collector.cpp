@@ -274,7 +274,7 @@ void SceneCollector::Collect(const Camera& camera, SceneDrawList& out) {
   Writer items(out);
   CollectMeshes(camera, box, items, out.seen.meshAt);
   CollectSprites(camera, box, items, out.seen.spriteAt);
-  CollectBursts(camera, box, items);
+  out.seen.particles = CollectBursts(camera, box, items);
   const bool textsChanged = CollectLabels(camera, box, out, out.seen.labelAt);
   if (items.Finish() || textsChanged || out.revision == 0) out.revision = NextListRevision();
   RememberWalk(camera, box, out);
@@ -464,9 +464,10 @@ void SceneCollector::CollectSprites(const Camera& camera, const ViewBox& box, Wr
   }
 }
 
-void SceneCollector::CollectBursts(const Camera& camera, const ViewBox& box, Writer& out) {
+std::size_t SceneCollector::CollectBursts(const Camera& camera, const ViewBox& box, Writer& out) {
   const glm::mat3 facing = glm::mat3_cast(camera.transform().rotation());
   DrawItem item;
+  std::size_t written = 0;
   for (const Burst& walked : burstWalk_.Slots()) {
     ParticleBurst* burst = walked.component;
     if (!burst) continue;
@@ -487,8 +488,17 @@ void SceneCollector::CollectBursts(const Camera& camera, const ViewBox& box, Wri
       item.sortOrder = 0;
       item.revision = 0;
       out.Put(item, 0);
+      ++written;
     }
   }
+  return written;
+}
+
+bool SceneCollector::AnyBurstPlaying() {
+  for (const Burst& walked : burstWalk_.Slots()) {
+    if (walked.component && walked.component->isPlaying()) return true;
+  }
+  return false;
 }
 
 void SceneCollector::Make(LabelSlot& slot) {
@@ -608,7 +618,8 @@ void SceneCollector::RememberWalk(const Camera& camera, const ViewBox& box, Scen
 
 bool SceneCollector::CollectMoved(const Camera& camera, const ViewBox& box, SceneDrawList& out) {
   if (!engine_ || !SeesAsBefore(camera, box, out)) return false;
-  if (burstWalk_.size() > 0) return false;  // particles are written afresh every frame
+  // Particles are written afresh every frame they play.
+  if (out.seen.particles != 0 || AnyBurstPlaying()) return false;
   moved_.clear();
   if (!engine_->moves().Take(out.seen.moves, moved_)) return false;
   bool changed = false;

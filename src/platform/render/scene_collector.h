@@ -23,8 +23,8 @@
 // enabling, ...) and the collector's own joins and leaves stay, and the camera sees as
 // it did, only the transforms in the engine's move journal can have changed what a
 // component is drawn as; their slots are looked at and their items written in place.
-// Anything else (a slot that comes into or goes out of view, particles, a lost journal)
-// walks as before.
+// Anything else (a slot that comes into or goes out of view, particles playing, a lost
+// journal) walks as before.
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
@@ -71,6 +71,7 @@ struct SceneDrawList {
     std::uint32_t cullingMask = 0;
     std::uint64_t state = 0;      // the engine's state counter
     std::uint64_t structure = 0;  // the collector's joins and leaves
+    std::size_t particles = 0;    // particle items written
     MoveJournal::Reader moves;
     // Per slot of each walk: where its item went in the list, or kHidden / kUnseen.
     std::vector<std::uint32_t> meshAt, spriteAt, labelAt;
@@ -238,7 +239,9 @@ class SceneCollector {
   // True when a text changed.
   bool CollectLabels(const Camera& camera, const ViewBox& box, SceneDrawList& out,
                      std::vector<std::uint32_t>& at);
-  void CollectBursts(const Camera& camera, const ViewBox& box, Writer& out);
+  // Returns how many particles it wrote.
+  std::size_t CollectBursts(const Camera& camera, const ViewBox& box, Writer& out);
+  bool AnyBurstPlaying();
   // Brings a walked slot's kept item up to date with its component.
   void Refresh(MeshSlot& slot);
   void Refresh(SpriteSlot& slot, const SpriteState& state);
