@@ -86,6 +86,13 @@ class FrameCacheTest : public SceneRenderTest {
     cell.gem->SetActive(true);
   }
 
+  // Moves the camera by `by` and scales what it shows by `zoom`.
+  void Pan(const Vec3& by, float zoom) {
+    Camera* camera = engine().Find("Camera")->GetComponent<Camera>();
+    camera->transform().SetPosition(camera->transform().position() + by);
+    camera->orthographicSize = camera->orthographicSize * zoom;
+  }
+
   // The placement taken back: marker and number shown again, the gem hidden.
   void Unplace(Cell& cell) {
     cell.marker->SetActive(true);
@@ -297,9 +304,10 @@ TEST_F(FrameCacheTest, AFrameWhereNothingChangedMakesAndUploadsNothing) {
   EXPECT_EQ(render().lastFrameStats().meshUploads, 0);
 }
 
-// While only transforms move, the next frame looks at their components alone; objects
-// that draw nothing come and go unseen; any other change, a component leaving the view
-// or the camera moving looks at all.
+// While only transforms move, the next frame looks at their components alone (and when
+// one comes into or goes out of view, or the camera moves, writes the list again from
+// what was kept); objects that draw nothing come and go unseen; any other change looks
+// at every walked component.
 TEST_F(FrameCacheTest, AFrameWhereOnlyTransformsMovedLooksOnlyAtThose) {
   constexpr int kAll = -1;  // every walked component (and any looked at before)
   const int walked = 2 * kCells * kCells;
@@ -344,13 +352,27 @@ TEST_F(FrameCacheTest, AFrameWhereOnlyTransformsMovedLooksOnlyAtThose) {
          t.At(2, 5).sprite->color = Color{1, 0, 1, 1};
        },
        kAll},
-      {"a block moved out of view",
+      {"a block moved out of view (the list written again from what was kept)",
        [](FrameCacheTest& t) { t.At(2, 2).block->transform().SetLocalPosition(Vec3(90, 0, 0)); },
-       kAll},
+       3},
+      {"the block moved back into view",
+       [](FrameCacheTest& t) { t.At(2, 2).block->transform().SetLocalPosition(Vec3(0, 0, 0)); }, 3},
       {"the camera moved",
        [](FrameCacheTest& t) {
          Camera* camera = t.engine().Find("Camera")->GetComponent<Camera>();
          camera->transform().SetPosition(camera->transform().position() + Vec3(0.2f, 0, 0));
+       },
+       0},
+      {"the camera zoomed out",
+       [](FrameCacheTest& t) {
+         Camera* camera = t.engine().Find("Camera")->GetComponent<Camera>();
+         camera->orthographicSize = camera->orthographicSize * 1.5f;
+       },
+       0},
+      {"the camera shown a layer more",
+       [](FrameCacheTest& t) {
+         Camera* camera = t.engine().Find("Camera")->GetComponent<Camera>();
+         camera->cullingMask = LayerMask::kEverything;
        },
        kAll},
   };
@@ -464,6 +486,15 @@ TEST_F(FrameCacheTest, EveryFrameOfASequenceOfChangesIsTheFrameFromScratch) {
         [](FrameCacheTest& t) { t.At(1, 1).block->transform().SetLocalPosition(Vec3(81, 0, 0)); },
         [](FrameCacheTest& t) { t.At(1, 1).block->transform().SetLocalPosition(Vec3(0.8f, 0, 0)); },
         [](FrameCacheTest& t) { t.board_->transform().SetPosition(Vec3(0.1f, 0.1f, 0)); }}},
+      {"the camera panning and zooming while a block moves",
+       {[](FrameCacheTest& t) { t.Pan(Vec3(0.5f, 0, 0), 1); },
+        [](FrameCacheTest& t) { t.Pan(Vec3(0.5f, 0.5f, 0), 0.7f); },
+        [](FrameCacheTest& t) {
+          t.Pan(Vec3(0.5f, 0.5f, 0), 1);
+          t.At(7, 7).block->transform().SetLocalPosition(Vec3(-2.5f, -2.5f, 0));
+        },
+        [](FrameCacheTest& t) { t.Pan(Vec3(-3, -3, 0), 0.5f); },
+        [](FrameCacheTest& t) { t.Pan(Vec3(3, 3, 0), 2); }}},
       {"a placement between moves",
        {[](FrameCacheTest& t) { t.At(5, 2).block->transform().SetLocalPosition(Vec3(0.2f, 0, 0)); },
         place(5, 2),

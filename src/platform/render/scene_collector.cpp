@@ -537,13 +537,19 @@ void SceneCollector::Refresh(LabelSlot& slot) {
     Make(slot);
 }
 
-void SceneCollector::PutText(TextItem& text, const TextItem& kept) {
+bool SceneCollector::PutText(SceneDrawList& out, std::size_t at, const TextItem& kept) {
+  if (at < out.textCount && out.textRevisions[at] == kept.revision) return false;
+  if (at == out.texts.size()) out.texts.emplace_back();
+  if (at >= out.textRevisions.size()) out.textRevisions.resize(at + 1);
+  out.textRevisions[at] = kept.revision;
+  TextItem& text = out.texts[at];
   text.text.assign(kept.text);
   text.model = kept.model;
   text.size = kept.size;
   text.color = kept.color;
   text.align = kept.align;
   text.revision = kept.revision;
+  return true;
 }
 
 bool SceneCollector::CollectLabels(const Camera& camera, const ViewBox& box, SceneDrawList& out,
@@ -568,12 +574,7 @@ bool SceneCollector::CollectLabels(const Camera& camera, const ViewBox& box, Sce
 
     const std::size_t put = next++;
     at[i] = static_cast<std::uint32_t>(put);
-    if (put < out.textCount && out.textRevisions[put] == slot.revision) continue;
-    if (put == out.texts.size()) out.texts.emplace_back();
-    if (put >= out.textRevisions.size()) out.textRevisions.resize(put + 1);
-    PutText(out.texts[put], *slot.item);
-    out.textRevisions[put] = slot.revision;
-    changed = true;
+    changed = PutText(out, put, *slot.item) || changed;
   }
   changed = changed || next != out.textCount;
   out.textCount = next;
@@ -585,16 +586,19 @@ bool SceneCollector::CollectLabels(const Camera& camera, const ViewBox& box, Sce
 
 namespace gp {
 
-bool SceneCollector::SeesAsBefore(const Camera& camera, const ViewBox& box,
-                                  const SceneDrawList& out) const {
+bool SceneCollector::SameScene(const Camera& camera, const ViewBox& box,
+                               const SceneDrawList& out) const {
   const SceneDrawList::Seen& seen = out.seen;
   return seen.valid && seen.collector == this && seen.camera == &camera &&
          seen.state == engine_->StateCounter() && seen.structure == structure_ &&
          seen.cullingMask == camera.cullingMask && seen.culls == box.culls &&
-         seen.view == box.view &&
-         seen.box == Vec4(box.halfWidth, box.halfHeight, box.near, box.far) &&
          out.itemRevisions.size() == out.items.size() &&
          out.textRevisions.size() == out.textCount && out.texts.size() >= out.textCount;
+}
+
+void SceneCollector::RememberView(const ViewBox& box, SceneDrawList::Seen& seen) {
+  seen.view = box.view;
+  seen.box = Vec4(box.halfWidth, box.halfHeight, box.near, box.far);
 }
 
 void SceneCollector::RememberWalk(const Camera& camera, const ViewBox& box, SceneDrawList& out) {
@@ -607,8 +611,7 @@ void SceneCollector::RememberWalk(const Camera& camera, const ViewBox& box, Scen
   seen.structure = structure_;
   seen.cullingMask = camera.cullingMask;
   seen.culls = box.culls;
-  seen.view = box.view;
-  seen.box = Vec4(box.halfWidth, box.halfHeight, box.near, box.far);
+  RememberView(box, seen);
   // The walk saw every move so far.
   if (!seen.moves.Joined()) seen.moves = engine_->moves().Join();
   moved_.clear();
@@ -617,32 +620,90 @@ void SceneCollector::RememberWalk(const Camera& camera, const ViewBox& box, Scen
 }
 
 bool SceneCollector::CollectMoved(const Camera& camera, const ViewBox& box, SceneDrawList& out) {
-  if (!engine_ || !SeesAsBefore(camera, box, out)) return false;
+  if (!engine_ || !SameScene(camera, box, out)) return false;
   // Particles are written afresh every frame they play.
   if (out.seen.particles != 0 || AnyBurstPlaying()) return false;
   moved_.clear();
   if (!engine_->moves().Take(out.seen.moves, moved_)) return false;
+  bool inPlace = out.seen.view == box.view &&
+                 out.seen.box == Vec4(box.halfWidth, box.halfHeight, box.near, box.far);
   bool changed = false;
   for (Transform* transform : moved_) {
     for (const auto& component : transform->gameObject().Components()) {
-      if (!PutMoved(*component, camera, box, out, changed)) {
-        out.seen.valid = false;
-        return false;
+      switch (PutMoved(*component, camera, box, out, inPlace, changed)) {
+        case Moved::Written:
+          break;
+        case Moved::InOrOutOfView:
+          inPlace = false;
+          break;
+        case Moved::Walk:
+          out.seen.valid = false;
+          return false;
       }
     }
+  }
+  if (!inPlace) {
+    if (!RewriteFromSlots(box, out)) {
+      out.seen.valid = false;
+      return false;
+    }
+    return true;
   }
   if (changed) out.revision = NextListRevision();
   return true;
 }
 
+bool SceneCollector::RewriteFromSlots(const ViewBox& box, SceneDrawList& out) {
+  SceneDrawList::Seen& seen = out.seen;
+  std::vector<MeshSlot>& meshes = meshWalk_.AsWalked();
+  std::vector<SpriteSlot>& sprites = spriteWalk_.AsWalked();
+  std::vector<LabelSlot>& labels = labelWalk_.AsWalked();
+  if (seen.meshAt.size() != meshes.size() || seen.spriteAt.size() != sprites.size() ||
+      seen.labelAt.size() != labels.size())
+    return false;
+  Writer items(out);
+  const auto place = [&](auto& slots, std::vector<std::uint32_t>& at) {
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+      if (at[i] == SceneDrawList::kUnseen) continue;
+      const auto& slot = slots[i];
+      at[i] = slot.drawable && box.Sees(slot.centre, slot.radius)
+                  ? items.Put(*slot.item, slot.revision)
+                  : SceneDrawList::kHidden;
+    }
+  };
+  place(meshes, seen.meshAt);
+  place(sprites, seen.spriteAt);
+  bool textsChanged = false;
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    std::uint32_t& at = seen.labelAt[i];
+    if (at == SceneDrawList::kUnseen) continue;
+    const LabelSlot& slot = labels[i];
+    if (!slot.drawable || !box.Sees(slot.centre, slot.radius)) {
+      at = SceneDrawList::kHidden;
+      continue;
+    }
+    const std::size_t put = next++;
+    at = static_cast<std::uint32_t>(put);
+    textsChanged = PutText(out, put, *slot.item) || textsChanged;
+  }
+  textsChanged = textsChanged || next != out.textCount;
+  out.textCount = next;
+  out.textRevisions.resize(next);
+  if (items.Finish() || textsChanged) out.revision = NextListRevision();
+  RememberView(box, seen);
+  return true;
+}
+
 namespace {
 
-constexpr std::uint32_t kWalk = 0xFFFFFFFDu;  // only a walk can bring the list up to date
+constexpr std::uint32_t kWalk = 0xFFFFFFFDu;     // only a walk can bring the list up to date
+constexpr std::uint32_t kInOrOut = 0xFFFFFFFCu;  // came into view or went out of it
 
-// Where a moved component's item goes in the list now (kUnseen: nowhere, kWalk: see
-// above), from where the last walk put it: a slot the camera did not see stays unseen
-// (only a change of state could make it seen), an item in view is written again in its
-// place, and one that comes into or goes out of view moves the items after it.
+// Where a moved component's item goes in the list now (kUnseen: nowhere), from where
+// the last walk put it: a slot the camera did not see stays unseen (only a change of
+// state could make it seen), an item in view is written again in its place, and one
+// that comes into or goes out of view moves the items after it (kInOrOut).
 template <class Walk, class Box, class RefreshFn>
 std::uint32_t MovedPlace(Walk& walk, const std::vector<std::uint32_t>& at, std::uint64_t order,
                          const Camera& camera, const Box& box, RefreshFn&& refresh) {
@@ -655,25 +716,32 @@ std::uint32_t MovedPlace(Walk& walk, const std::vector<std::uint32_t>& at, std::
   if (!slot.component || !SeenBy(*slot.component, camera)) return kWalk;
   refresh(slot);
   const bool inView = slot.drawable && box.Sees(slot.centre, slot.radius);
-  if (inView != (at[index] != SceneDrawList::kHidden)) return kWalk;
+  if (inView != (at[index] != SceneDrawList::kHidden)) return kInOrOut;
   return at[index];
 }
 
 }  // namespace
 
-bool SceneCollector::PutMoved(const Component& component, const Camera& camera, const ViewBox& box,
-                              SceneDrawList& out, bool& changed) {
+SceneCollector::Moved SceneCollector::PutMoved(const Component& component, const Camera& camera,
+                                               const ViewBox& box, SceneDrawList& out, bool inPlace,
+                                               bool& changed) {
   const auto joined = joined_.find(&component);
-  if (joined == joined_.end()) return true;  // nothing the collector draws
+  if (joined == joined_.end()) return Moved::Written;  // nothing the collector draws
   ++looked_;
   const auto [kind, order] = joined->second;
   const SceneDrawList::Seen& seen = out.seen;
-  const auto putItem = [&](std::uint32_t put, const DrawItem& item, std::uint64_t revision) {
-    if (put >= out.items.size())
-      return put == SceneDrawList::kUnseen || put == SceneDrawList::kHidden;
-    if (out.itemRevisions[put] != revision) {
-      out.items[put] = item;
-      out.itemRevisions[put] = revision;
+  const auto outcome = [&](std::uint32_t put, const auto* slot, auto&& write) {
+    if (put == kWalk) return Moved::Walk;
+    if (put == kInOrOut) return Moved::InOrOutOfView;
+    if (!inPlace || !slot || put == SceneDrawList::kUnseen || put == SceneDrawList::kHidden)
+      return Moved::Written;
+    return write(put, *slot) ? Moved::Written : Moved::Walk;
+  };
+  const auto putItem = [&](std::uint32_t put, const auto& slot) {
+    if (put >= out.items.size()) return false;
+    if (out.itemRevisions[put] != slot.revision) {
+      out.items[put] = *slot.item;
+      out.itemRevisions[put] = slot.revision;
       changed = true;
     }
     return true;
@@ -686,8 +754,7 @@ bool SceneCollector::PutMoved(const Component& component, const Camera& camera, 
             Refresh(slot);
             moved = &slot;
           });
-      if (put == kWalk) return false;
-      return !moved || putItem(put, *moved->item, moved->revision);
+      return outcome(put, moved, putItem);
     }
     case Kind::Sprite: {
       const SpriteSlot* moved = nullptr;
@@ -696,8 +763,7 @@ bool SceneCollector::PutMoved(const Component& component, const Camera& camera, 
             Refresh(slot, StateOf(slot.component->sprite.get()));
             moved = &slot;
           });
-      if (put == kWalk) return false;
-      return !moved || putItem(put, *moved->item, moved->revision);
+      return outcome(put, moved, putItem);
     }
     case Kind::Label: {
       const LabelSlot* moved = nullptr;
@@ -706,20 +772,16 @@ bool SceneCollector::PutMoved(const Component& component, const Camera& camera, 
             Refresh(slot);
             moved = &slot;
           });
-      if (put == kWalk) return false;
-      if (!moved || put == SceneDrawList::kHidden || put == SceneDrawList::kUnseen) return true;
-      if (put >= out.textCount) return false;
-      if (out.textRevisions[put] != moved->revision) {
-        PutText(out.texts[put], *moved->item);
-        out.textRevisions[put] = moved->revision;
-        changed = true;
-      }
-      return true;
+      return outcome(put, moved, [&](std::uint32_t at, const LabelSlot& slot) {
+        if (at >= out.textCount) return false;
+        changed = PutText(out, at, *slot.item) || changed;
+        return true;
+      });
     }
     case Kind::Burst:
-      return false;
+      return Moved::Walk;
   }
-  return false;
+  return Moved::Walk;
 }
 
 }  // namespace gp

@@ -19,12 +19,12 @@
 // reads its components a few slots ahead, since it mostly waits for their memory.
 //
 // Given the engine (Watch), a camera's list is mostly brought up to date without the
-// walk: while the engine's state counter (every watched value, activation, layer,
-// enabling, ...) and the collector's own joins and leaves stay, and the camera sees as
-// it did, only the transforms in the engine's move journal can have changed what a
-// component is drawn as; their slots are looked at and their items written in place.
-// Anything else (a slot that comes into or goes out of view, particles playing, a lost
-// journal) walks as before.
+// walk: while the engine's state counter (watched values, layers) and the collector's
+// own joins, leaves and enablings stay, only the transforms in the engine's move journal
+// can have changed what a component is drawn as; their slots are looked at and their
+// items written in place, or, when one comes into or goes out of view or the camera's
+// view moved, the list is written again from the slots alone. Anything else (particles
+// playing, a lost journal, another culling mask) walks as before.
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
@@ -248,12 +248,19 @@ class SceneCollector {
   void Refresh(LabelSlot& slot);
   // The moved-transforms path; false when the list must be walked instead.
   bool CollectMoved(const Camera& camera, const ViewBox& box, SceneDrawList& out);
-  bool SeesAsBefore(const Camera& camera, const ViewBox& box, const SceneDrawList& out) const;
+  bool SameScene(const Camera& camera, const ViewBox& box, const SceneDrawList& out) const;
   void RememberWalk(const Camera& camera, const ViewBox& box, SceneDrawList& out);
-  // Writes a moved component's item where the last walk put it; false when it cannot.
-  bool PutMoved(const Component& component, const Camera& camera, const ViewBox& box,
-                SceneDrawList& out, bool& changed);
-  static void PutText(TextItem& text, const TextItem& kept);
+  void RememberView(const ViewBox& box, SceneDrawList::Seen& seen);
+  enum class Moved : std::uint8_t { Written, InOrOutOfView, Walk };
+  // Brings a moved component's kept item up to date and, with `inPlace`, writes it where
+  // the last walk put it.
+  Moved PutMoved(const Component& component, const Camera& camera, const ViewBox& box,
+                 SceneDrawList& out, bool inPlace, bool& changed);
+  // Writes the list again from the slots alone (every kept item is up to date; what the
+  // camera sees of them may not be); false when the slots are not those of the last walk.
+  bool RewriteFromSlots(const ViewBox& box, SceneDrawList& out);
+  // Writes text `at` of the list; true when it differed.
+  static bool PutText(SceneDrawList& out, std::size_t at, const TextItem& kept);
   void Make(MeshSlot& slot, MeshInputs inputs);
   void Make(SpriteSlot& slot, const SpriteValues& values);
   void Make(LabelSlot& slot);
