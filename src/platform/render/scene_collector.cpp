@@ -703,21 +703,24 @@ constexpr std::uint32_t kInOrOut = 0xFFFFFFFCu;  // came into view or went out o
 // Where a moved component's item goes in the list now (kUnseen: nowhere), from where
 // the last walk put it: a slot the camera did not see stays unseen (only a change of
 // state could make it seen), an item in view is written again in its place, and one
-// that comes into or goes out of view moves the items after it (kInOrOut).
+// that comes into or goes out of view moves the items after it (kInOrOut). With the
+// place, the slot when it was brought up to date.
 template <class Walk, class Box, class RefreshFn>
-std::uint32_t MovedPlace(Walk& walk, const std::vector<std::uint32_t>& at, std::uint64_t order,
-                         const Camera& camera, const Box& box, RefreshFn&& refresh) {
+auto MovedPlace(Walk& walk, const std::vector<std::uint32_t>& at, std::uint64_t order,
+                const Camera& camera, const Box& box, RefreshFn&& refresh) {
+  using Slot = std::remove_reference_t<decltype(walk.AsWalked()[0])>;
+  using Place = std::pair<std::uint32_t, const Slot*>;
   const std::size_t index = walk.IndexOf(order);
   // Not walked: not active and enabled, so not drawn (joining the walk is a change).
-  if (index == Walk::npos) return SceneDrawList::kUnseen;
-  if (index >= at.size()) return kWalk;
-  if (at[index] == SceneDrawList::kUnseen) return SceneDrawList::kUnseen;
-  auto& slot = walk.AsWalked()[index];
-  if (!slot.component || !SeenBy(*slot.component, camera)) return kWalk;
+  if (index == Walk::npos) return Place{SceneDrawList::kUnseen, nullptr};
+  if (index >= at.size()) return Place{kWalk, nullptr};
+  if (at[index] == SceneDrawList::kUnseen) return Place{SceneDrawList::kUnseen, nullptr};
+  Slot& slot = walk.AsWalked()[index];
+  if (!slot.component || !SeenBy(*slot.component, camera)) return Place{kWalk, nullptr};
   refresh(slot);
   const bool inView = slot.drawable && box.Sees(slot.centre, slot.radius);
-  if (inView != (at[index] != SceneDrawList::kHidden)) return kInOrOut;
-  return at[index];
+  if (inView != (at[index] != SceneDrawList::kHidden)) return Place{kInOrOut, &slot};
+  return Place{at[index], &slot};
 }
 
 }  // namespace
@@ -730,7 +733,8 @@ SceneCollector::Moved SceneCollector::PutMoved(const Component& component, const
   ++looked_;
   const auto [kind, order] = joined->second;
   const SceneDrawList::Seen& seen = out.seen;
-  const auto outcome = [&](std::uint32_t put, const auto* slot, auto&& write) {
+  const auto outcome = [&](const auto& place, auto&& write) {
+    const auto [put, slot] = place;
     if (put == kWalk) return Moved::Walk;
     if (put == kInOrOut) return Moved::InOrOutOfView;
     if (!inPlace || !slot || put == SceneDrawList::kUnseen || put == SceneDrawList::kHidden)
@@ -747,37 +751,24 @@ SceneCollector::Moved SceneCollector::PutMoved(const Component& component, const
     return true;
   };
   switch (kind) {
-    case Kind::Mesh: {
-      const MeshSlot* moved = nullptr;
-      const std::uint32_t put =
-          MovedPlace(meshWalk_, seen.meshAt, order, camera, box, [&](MeshSlot& slot) {
-            Refresh(slot);
-            moved = &slot;
-          });
-      return outcome(put, moved, putItem);
-    }
-    case Kind::Sprite: {
-      const SpriteSlot* moved = nullptr;
-      const std::uint32_t put =
-          MovedPlace(spriteWalk_, seen.spriteAt, order, camera, box, [&](SpriteSlot& slot) {
-            Refresh(slot, StateOf(slot.component->sprite.get()));
-            moved = &slot;
-          });
-      return outcome(put, moved, putItem);
-    }
-    case Kind::Label: {
-      const LabelSlot* moved = nullptr;
-      const std::uint32_t put =
-          MovedPlace(labelWalk_, seen.labelAt, order, camera, box, [&](LabelSlot& slot) {
-            Refresh(slot);
-            moved = &slot;
-          });
-      return outcome(put, moved, [&](std::uint32_t at, const LabelSlot& slot) {
-        if (at >= out.textCount) return false;
-        changed = PutText(out, at, *slot.item) || changed;
-        return true;
-      });
-    }
+    case Kind::Mesh:
+      return outcome(MovedPlace(meshWalk_, seen.meshAt, order, camera, box,
+                                [&](MeshSlot& slot) { Refresh(slot); }),
+                     putItem);
+    case Kind::Sprite:
+      return outcome(MovedPlace(spriteWalk_, seen.spriteAt, order, camera, box,
+                                [&](SpriteSlot& slot) {
+                                  Refresh(slot, StateOf(slot.component->sprite.get()));
+                                }),
+                     putItem);
+    case Kind::Label:
+      return outcome(MovedPlace(labelWalk_, seen.labelAt, order, camera, box,
+                                [&](LabelSlot& slot) { Refresh(slot); }),
+                     [&](std::uint32_t at, const LabelSlot& slot) {
+                       if (at >= out.textCount) return false;
+                       changed = PutText(out, at, *slot.item) || changed;
+                       return true;
+                     });
     case Kind::Burst:
       return Moved::Walk;
   }
