@@ -61,7 +61,8 @@ class MeshAsset : public Asset {
   bool LoadFile(const std::filesystem::path& path, std::string* error) override;
 
   const std::string& builtin() const { return builtin_; }
-  const Mesh& mesh() const { return *mesh_; }
+  // An asset made but never built nor loaded (a failed load) has an empty mesh.
+  const Mesh& mesh() const;
 
  private:
   void Build();

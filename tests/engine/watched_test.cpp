@@ -166,6 +166,7 @@ TEST_F(WatchedTest, MeshesChangedAndMeshesOrTexturesMadeDoNotMoveTheStateCounter
 }
 
 TEST_F(WatchedTest, AMeshAssetLoadedMovesTheStateCounterAndOneMadeDoesNot) {
+  EXPECT_TRUE(MeshAsset().mesh().Empty()) << "made but neither built nor loaded";
   std::unique_ptr<MeshAsset> made;
   EXPECT_FALSE(Moves([&] { made = std::make_unique<MeshAsset>("GemHeart"); }));
   MeshAsset& asset = *made;

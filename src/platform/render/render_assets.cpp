@@ -72,6 +72,11 @@ MeshAsset::MeshAsset(std::string builtinName) : builtin_(std::move(builtinName))
   Build();
 }
 
+const Mesh& MeshAsset::mesh() const {
+  static const Mesh kEmpty;
+  return mesh_ ? *mesh_ : kEmpty;
+}
+
 void MeshAsset::Build() {
   static const std::map<std::string, Mesh (*)()> kBuilders = {{"Cube", &Mesh::Cube},
                                                               {"Quad", &Mesh::Quad},
