@@ -58,6 +58,15 @@ bool MoveJournal::Take(Reader& reader, std::vector<Transform*>& out) {
   return whole;
 }
 
+void MoveJournal::Skip(Reader& reader) {
+  if (reader.journal_ != this) {
+    reader = Join();
+    return;
+  }
+  readers_[reader.index_] = first_ + entries_.size();
+  TrimRead();
+}
+
 void MoveJournal::Note(Transform& moved) {
   if (readerCount_ == 0) return;
   if (entries_.size() >= kCapacity) LoseAll();

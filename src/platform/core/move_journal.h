@@ -7,9 +7,10 @@
 // marked transform is noted here, and so is a parent's move for a marked transform whose
 // world matrix was read since it last moved (one not read since is noted already, or was
 // passed over by every reader, and whoever reads it next finds where it is now). Each
-// reader takes what was noted since it last took. The journal lets go of entries when it grows past its
-// capacity or when a noted transform goes away (its entry could not be read safely):
-// the readers that had not taken them hear that some were lost and look at everything.
+// reader takes what was noted since it last took. The journal lets go of entries when it
+// grows past its capacity or when a noted transform goes away (its entry could not be read
+// safely): the readers that had not taken them hear that some were lost and look at
+// everything.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -50,6 +51,8 @@ class MoveJournal {
   // The transforms noted since the reader last took (a transform may come more than
   // once), appended to `out`. False when some were let go since: look at everything.
   bool Take(Reader& reader, std::vector<Transform*>& out);
+  // Moves the reader (joined first if it has not) to the present: it has seen everything.
+  void Skip(Reader& reader);
 
   // Transform's side.
   void Note(Transform& moved);

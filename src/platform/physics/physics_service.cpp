@@ -110,10 +110,7 @@ void PhysicsService::Sync() {
       SyncCollider(*collider);
     fresh_.clear();
     changed_.clear();
-    // Every move so far has been seen.
-    if (!moves_.Joined()) moves_ = engine_.moves().Join();
-    moved_.clear();
-    engine_.moves().Take(moves_, moved_);
+    engine_.moves().Skip(moves_);  // every move so far has been seen
     syncedState_ = engine_.StateCounter();
   }
   syncedChange_ = engine_.ChangeCounter();

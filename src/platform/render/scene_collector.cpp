@@ -50,6 +50,38 @@ bool SeenBy(const Component& component, const Camera& camera) {
          camera.SeesLayer(object.layer());
 }
 
+// Where a slot the camera sees goes: handed to `put` (which says where it went) when its
+// item is in view, else nowhere (kHidden).
+template <class SlotT, class Box, class PutFn>
+std::uint32_t PlaceInView(const SlotT& slot, const Box& box, PutFn&& put) {
+  if (!slot.drawable || !box.Sees(slot.centre, slot.radius)) return SceneDrawList::kHidden;
+  return static_cast<std::uint32_t>(put(slot));
+}
+
+// One kind's walk: every slot whose component the camera sees is brought up to date and
+// placed; `at` says where each went.
+template <class SlotT, class Box, class RefreshFn, class PutFn>
+void WalkSlots(std::vector<SlotT>& slots, std::vector<std::uint32_t>& at, const Camera& camera,
+               const Box& box, RefreshFn&& refresh, PutFn&& put) {
+  at.assign(slots.size(), SceneDrawList::kUnseen);
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    ReadAhead(slots, i);
+    SlotT& slot = slots[i];
+    if (!slot.component || !SeenBy(*slot.component, camera)) continue;
+    refresh(slot);
+    at[i] = PlaceInView(slot, box, put);
+  }
+}
+
+// The slots the last walk saw placed again from what they keep (no component read).
+template <class SlotT, class Box, class PutFn>
+void PlaceAgain(const std::vector<SlotT>& slots, std::vector<std::uint32_t>& at, const Box& box,
+                PutFn&& put) {
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    if (at[i] != SceneDrawList::kUnseen) at[i] = PlaceInView(slots[i], box, put);
+  }
+}
+
 }  // namespace
 
 // What an orthographic camera can see: a box in its own space. Perspective cameras
@@ -335,17 +367,10 @@ void SceneCollector::Refresh(MeshSlot& slot) {
 void SceneCollector::CollectMeshes(const Camera& camera, const ViewBox& box, Writer& out,
                                    std::vector<std::uint32_t>& at) {
   std::vector<MeshSlot>& slots = meshWalk_.Slots();
-  at.assign(slots.size(), SceneDrawList::kUnseen);
   looked_ += slots.size();
-  for (std::size_t i = 0; i < slots.size(); ++i) {
-    ReadAhead(slots, i);
-    MeshSlot& slot = slots[i];
-    if (!slot.component || !SeenBy(*slot.component, camera)) continue;
-    Refresh(slot);
-    at[i] = SceneDrawList::kHidden;
-    if (!slot.drawable || !box.Sees(slot.centre, slot.radius)) continue;
-    at[i] = out.Put(*slot.item, slot.revision);
-  }
+  WalkSlots(
+      slots, at, camera, box, [&](MeshSlot& slot) { Refresh(slot); },
+      [&](const MeshSlot& slot) { return out.Put(*slot.item, slot.revision); });
 }
 
 const Mesh* SceneCollector::SpriteQuad(const Sprite& sprite) {
@@ -445,23 +470,18 @@ void SceneCollector::CollectSprites(const Camera& camera, const ViewBox& box, Wr
   const Sprite* lastSprite = nullptr;
   const SpriteState* state = nullptr;
   std::vector<SpriteSlot>& slots = spriteWalk_.Slots();
-  at.assign(slots.size(), SceneDrawList::kUnseen);
   looked_ += slots.size();
-  for (std::size_t i = 0; i < slots.size(); ++i) {
-    ReadAhead(slots, i);
-    SpriteSlot& slot = slots[i];
-    SpriteRenderer* renderer = slot.component;
-    if (!renderer || !SeenBy(*renderer, camera)) continue;
-    const Sprite* sprite = renderer->sprite.get();
-    if (sprite != lastSprite || !state) {
-      lastSprite = sprite;
-      state = &StateOf(sprite);
-    }
-    Refresh(slot, *state);
-    at[i] = SceneDrawList::kHidden;
-    if (!slot.drawable || !box.Sees(slot.centre, slot.radius)) continue;
-    at[i] = out.Put(*slot.item, slot.revision);
-  }
+  WalkSlots(
+      slots, at, camera, box,
+      [&](SpriteSlot& slot) {
+        const Sprite* sprite = slot.component->sprite.get();
+        if (sprite != lastSprite || !state) {
+          lastSprite = sprite;
+          state = &StateOf(sprite);
+        }
+        Refresh(slot, *state);
+      },
+      [&](const SpriteSlot& slot) { return out.Put(*slot.item, slot.revision); });
 }
 
 std::size_t SceneCollector::CollectBursts(const Camera& camera, const ViewBox& box, Writer& out) {
@@ -562,20 +582,13 @@ bool SceneCollector::CollectLabels(const Camera& camera, const ViewBox& box, Sce
   }
   std::size_t next = 0;
   std::vector<LabelSlot>& slots = labelWalk_.Slots();
-  at.assign(slots.size(), SceneDrawList::kUnseen);
   looked_ += slots.size();
-  for (std::size_t i = 0; i < slots.size(); ++i) {
-    ReadAhead(slots, i);
-    LabelSlot& slot = slots[i];
-    if (!slot.component || !SeenBy(*slot.component, camera)) continue;
-    Refresh(slot);
-    at[i] = SceneDrawList::kHidden;
-    if (!slot.drawable || !box.Sees(slot.centre, slot.radius)) continue;
-
-    const std::size_t put = next++;
-    at[i] = static_cast<std::uint32_t>(put);
-    changed = PutText(out, put, *slot.item) || changed;
-  }
+  WalkSlots(
+      slots, at, camera, box, [&](LabelSlot& slot) { Refresh(slot); },
+      [&](const LabelSlot& slot) {
+        changed = PutText(out, next, *slot.item) || changed;
+        return next++;
+      });
   changed = changed || next != out.textCount;
   out.textCount = next;
   out.textRevisions.resize(next);
@@ -612,11 +625,7 @@ void SceneCollector::RememberWalk(const Camera& camera, const ViewBox& box, Scen
   seen.cullingMask = camera.cullingMask;
   seen.culls = box.culls;
   RememberView(box, seen);
-  // The walk saw every move so far.
-  if (!seen.moves.Joined()) seen.moves = engine_->moves().Join();
-  moved_.clear();
-  engine_->moves().Take(seen.moves, moved_);
-  moved_.clear();
+  engine_->moves().Skip(seen.moves);  // the walk saw every move so far
 }
 
 bool SceneCollector::CollectMoved(const Camera& camera, const ViewBox& box, SceneDrawList& out) {
@@ -662,31 +671,15 @@ bool SceneCollector::RewriteFromSlots(const ViewBox& box, SceneDrawList& out) {
       seen.labelAt.size() != labels.size())
     return false;
   Writer items(out);
-  const auto place = [&](auto& slots, std::vector<std::uint32_t>& at) {
-    for (std::size_t i = 0; i < slots.size(); ++i) {
-      if (at[i] == SceneDrawList::kUnseen) continue;
-      const auto& slot = slots[i];
-      at[i] = slot.drawable && box.Sees(slot.centre, slot.radius)
-                  ? items.Put(*slot.item, slot.revision)
-                  : SceneDrawList::kHidden;
-    }
-  };
-  place(meshes, seen.meshAt);
-  place(sprites, seen.spriteAt);
+  const auto putItem = [&](const auto& slot) { return items.Put(*slot.item, slot.revision); };
+  PlaceAgain(meshes, seen.meshAt, box, putItem);
+  PlaceAgain(sprites, seen.spriteAt, box, putItem);
   bool textsChanged = false;
   std::size_t next = 0;
-  for (std::size_t i = 0; i < labels.size(); ++i) {
-    std::uint32_t& at = seen.labelAt[i];
-    if (at == SceneDrawList::kUnseen) continue;
-    const LabelSlot& slot = labels[i];
-    if (!slot.drawable || !box.Sees(slot.centre, slot.radius)) {
-      at = SceneDrawList::kHidden;
-      continue;
-    }
-    const std::size_t put = next++;
-    at = static_cast<std::uint32_t>(put);
-    textsChanged = PutText(out, put, *slot.item) || textsChanged;
-  }
+  PlaceAgain(labels, seen.labelAt, box, [&](const LabelSlot& slot) {
+    textsChanged = PutText(out, next, *slot.item) || textsChanged;
+    return next++;
+  });
   textsChanged = textsChanged || next != out.textCount;
   out.textCount = next;
   out.textRevisions.resize(next);
