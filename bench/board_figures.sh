@@ -118,7 +118,7 @@ cp -r "$root/content" "$scratch/game"
 for shot in no yes; do
   : >"$scratch/game$shot"
   for _ in $(seq "$runs"); do
-    args=(--headless --content "$scratch/game" --data-dir "$scratch/data" --press-play --frames 900)
+    args=(--headless --content "$scratch/game" --data-dir "$scratch/data" --press-play --frames 900 --seed 1)
     [ "$shot" = yes ] && args+=(--screenshot "$scratch/shot.png")
     ALSOFT_DRIVERS=null measure "$scratch/game$shot" "$game" "${args[@]}"
   done

@@ -83,8 +83,8 @@ TEST(AutoplayGameTest, TheHeadlessGamePlaysSevenLevels) {
   const auto data = dir.path() / "data";
   const auto shots = dir.path() / "shots";
   const auto log = dir.path() / "output.txt";
-  const int code = RunGame({"--headless", "--autoplay", "--levels", "7", "--data-dir",
-                            data.string(), "--screenshot-dir", shots.string()},
+  const int code = RunGame({"--headless", "--autoplay", "--seed", "1", "--levels", "7",
+                            "--data-dir", data.string(), "--screenshot-dir", shots.string()},
                            log);
   std::ifstream in(log);
   const std::string output{std::istreambuf_iterator<char>(in), {}};

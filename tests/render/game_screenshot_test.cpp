@@ -44,6 +44,8 @@ TEST_P(GameScreenshotSizes, IsAPngOfTheRequestedSizeShowingTheMainScene) {
   const auto shot = dir_.path() / "shot.png";
   // Past the 6 s splash scene, with no ads over the board.
   std::vector<std::string> args = {"--headless",
+                                   "--seed",
+                                   "1",
                                    "--frames",
                                    "380",
                                    "--ad-fill",
@@ -90,7 +92,7 @@ TEST_F(GameScreenshot, ABadSizeIsRefused) {
 
 TEST_F(GameScreenshot, AnUnwritablePathFailsWithAReason) {
   const auto shot = dir_.path() / "no such folder" / "shot.png";
-  EXPECT_EQ(RunGame({"--headless", "--frames", "2", "--size", "64x64", "--data-dir",
+  EXPECT_EQ(RunGame({"--headless", "--seed", "1", "--frames", "2", "--size", "64x64", "--data-dir",
                      (dir_.path() / "data").string(), "--screenshot", shot.string()},
                     log_),
             1);

@@ -6,11 +6,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 
 #include "app/common/ads_run.h"
 #include "app/common/autoplay_run.h"
 #include "app/common/content_scenes.h"
+#include "app/common/customer_description.h"
 #include "app/common/press_play.h"
+#include "app/common/run_seed.h"
 #include "platform/engine.h"
 #include "platform/render.h"
 #include "platform/render/render_service.h"
@@ -89,7 +92,9 @@ const std::vector<OptionSpec>& GameOptionSpecs() {
       {"--size", "WxH",
        "screen size in pixels (default 1080x1920); with a window, the window's size "
        "(default 540x960)"},
-      {"--seed", "N", "seed of the random source (default 1)"},
+      {"--seed", "N",
+       "seed of the random source (default: one from the clock, so every launch draws "
+       "another customer; the run prints the seed it used)"},
       {"--autoplay", "", "the built-in player plays levels through the touch screen"},
       {"--levels", "N", "autoplay: levels to play (default 1 headless, no end in a window)"},
       {"--screenshot-dir", "DIR", "autoplay: a PNG of every stage of every level in DIR"},
@@ -164,6 +169,7 @@ int RunHeadless(const GameOptions& options, std::string& out) {
     extraLines += DescribeCrossPromotion(crossPromotion);
     out += extraLines;
   }
+  if (const std::string customer = DescribeCustomer(); !customer.empty()) out += customer + "\n";
   out += DescribeAds(engine);
   if (options.pressPlay) out += playPress.Describe();
   out += "ran " + std::to_string(engine.frameCount()) + " frames, " +
@@ -277,7 +283,11 @@ int RunGameMain(int argc, char** argv) {
       return 2;
     }
     options.seed = static_cast<std::uint32_t>(number);
+    options.seedGiven = true;
   }
+  options.seed = RunSeed(options.seedGiven ? std::optional(options.seed) : std::nullopt);
+  std::cout << "random seed " << options.seed << (options.seedGiven ? "" : " (from the clock)")
+            << "\n";
   if (auto size = parsed.Get("--size")) {
     if (!ParseSize(*size, options.width, options.height)) {
       std::cerr << "gempaint: --size needs WIDTHxHEIGHT, each from " << kMinScreenSide << " to "

@@ -13,7 +13,9 @@ namespace gp::app {
 struct GameOptions {
   bool headless = false;
   int frames = 600;
+  // The random source's seed: --seed, or one from the clock (RunSeed).
   std::uint32_t seed = 1;
+  bool seedGiven = false;
   std::string dataDir;
   std::string contentDir;
   // Headless: the PNG file the last frame is written to ("" for none).
