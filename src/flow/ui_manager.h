@@ -96,6 +96,10 @@ class UIManager : public Component, public UiHandlers {
   void DisablePreviousBlocks();
   // Selects the first colour that still has gems to place, if any.
   void CheckAndUpdateSelection();
+  // Highlights palette button p alone, so the palette marks the colour that a selection
+  // made away from the palette (the first zoom-in) gave the board and the stick. A
+  // finished button stays unmarked.
+  void MarkPaletteButton(std::int32_t p);
 
   // --- the finish sequence -----------------------------------------------------
   // Turns the product into its capture pose; TakeSS follows when the turn completes.

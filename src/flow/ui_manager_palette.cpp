@@ -82,6 +82,17 @@ void UIManager::DisablePreviousBlocks() {
     SetBlockLive(block, false);
 }
 
+void UIManager::MarkPaletteButton(std::int32_t p) {
+  GameObject* holder = ImageBtnSpawnPoint.Get();
+  if (!holder) return;
+  Transform& buttons = holder->transform();
+  for (int c = 0; c < buttons.childCount(); ++c) {
+    GameObject& button = buttons.GetChild(c).gameObject();
+    const auto* controller = button.GetComponent<DimondBtnController>();
+    SetSelectionFrame(button, c == p && controller && controller->ColorCountVal >= 1);
+  }
+}
+
 void UIManager::CheckAndUpdateSelection() {
   for (std::size_t p = 0; p < SelectionBtns.size(); ++p) {
     const GameObject* button = SelectionBtns[p].Get();

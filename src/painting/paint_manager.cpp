@@ -19,6 +19,14 @@ void SwitchDrag(GameObject& stick, bool on) {
   if (auto* drag = stick.GetComponent<DragToMove>()) drag->SetEnabled(on);
 }
 
+// The first-zoom selection of group 0, with the palette marking group 0's button so
+// that it shows the colour the board and the stick now paint.
+void SelectFirstColour(UIManager* ui) {
+  if (!ui) return;
+  ui->enableItems(0);
+  ui->MarkPaletteButton(0);
+}
+
 }  // namespace
 
 GP_REGISTER_COMPONENT(PaintManager);
@@ -114,12 +122,12 @@ bool PaintManager::HideTeXtOrNot() {
   UIManager* ui = UIManager::Instance.Get();
   if (GameObject* done = ui ? ui->DoneBtn.Get() : nullptr) done->SetActive(false);
   if (firstTime == 0) {
-    if (ui) ui->enableItems(0);
+    SelectFirstColour(ui);
     if (GameObject* hint = ui ? ui->Indication.Get() : nullptr) hint->SetActive(true);
     StartCoroutine(TurnOffMoveIndication());
     Settings::SetInt("FirstTime", 1);
   } else if (EnableFirst) {
-    if (ui) ui->enableItems(0);
+    SelectFirstColour(ui);
     EnableFirst = false;
   }
   return true;

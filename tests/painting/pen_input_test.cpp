@@ -2,6 +2,7 @@
 // camera's zoom, the first-zoom selection and the move hint, the desktop wheel.
 #include <gtest/gtest.h>
 
+#include "painting/stick_dimonds.h"
 #include "play_fixture.h"
 
 namespace gp::testing {
@@ -92,6 +93,28 @@ TEST_F(PenInputTest, TheFirstZoomInOfTheFirstGameSelectsGroup0AndShowsTheHintFor
   ui->enableItems(1);
   PinchFrame();
   EXPECT_EQ(game->CurrColorNum, 1);
+}
+
+TEST_F(PenInputTest, AColourTappedBeforeTheFirstZoomInGivesWayOnThePaletteToo) {
+  for (bool firstGame : {true, false}) {
+    SCOPED_TRACE(firstGame ? "first game" : "later game");
+    Settings::SetInt("FirstTime", firstGame ? 0 : 1);
+    pen->EnableFirst = true;
+    camera->GetComponent<CameraPinchZoom>()->SetEnabled(false);
+    camera->orthographicSize = 120;
+    Button(1).ClickDiomondBtn();  // a tap on colour 1 while zoomed out
+    ASSERT_EQ(game->CurrColorNum, 1);
+    ASSERT_TRUE(Button(1).Image->enabled());
+    camera->orthographicSize = 60;
+    PinchFrame();
+    // The board, the stick and the palette agree on colour 0.
+    EXPECT_EQ(game->CurrColorNum, 0);
+    const auto& visuals = pen->bottel->GetComponent<StickDimonds>()->Dimonds;
+    EXPECT_TRUE(visuals[0]->activeSelf());
+    EXPECT_FALSE(visuals[1]->activeSelf());
+    EXPECT_TRUE(Button(0).Image->enabled());
+    EXPECT_FALSE(Button(1).Image->enabled());
+  }
 }
 
 TEST_F(PenInputTest, InLaterGamesTheFirstZoomInSelectsGroup0OnceWithoutTheHint) {
