@@ -12,6 +12,9 @@
 // - A full-screen ad takes focus from the game while it is up (the engine's focus
 //   notices) and gives it back when it closes.
 // - A banner view becomes visible by itself once its ad has loaded, unless hidden.
+// - Ads are drawn above the game as a phone's native views are: they are on the screen
+//   and take taps, but the game's read-back of its own frame (ReadScreen) never holds
+//   them.
 //
 // Sizes and positions are in density-independent units (dp): the screen is 360 dp wide.
 #include <cstdint>

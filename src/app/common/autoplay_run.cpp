@@ -201,7 +201,8 @@ class LevelPlayer {
 
   void Shot(const char* stage) {
     if (settings_.screenshotDir.empty()) return;
-    const std::shared_ptr<Texture> screen = ReadScreen();
+    // What the player sees, the views above the game included.
+    const std::shared_ptr<Texture> screen = ReadScreen(ScreenContent::WithOverlays);
     if (!screen || screen->Empty()) return;
     const auto file = settings_.screenshotDir /
                       ("level" + std::to_string(index_) + "-" + std::string(stage) + ".png");

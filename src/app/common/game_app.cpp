@@ -176,7 +176,7 @@ int RunHeadless(const GameOptions& options, std::string& out) {
          std::to_string(engine.time()) + " s of game time\n";
   if (!options.screenshot.empty()) {
     auto& render = engine.Service<RenderService>();
-    const auto screen = render.ReadScreen();
+    const auto screen = render.ReadScreen(ScreenContent::WithOverlays);
     if (screen->Empty()) {
       out += "screenshot failed: nothing could be drawn\n";
       return 1;

@@ -6,7 +6,7 @@ namespace gp::ads {
 namespace {
 
 constexpr float kCanvasWidth = 360;
-constexpr int kCanvasOrder = 30000;  // above every game canvas
+constexpr int kCanvasOrder = 30000;  // above every other native canvas
 
 const Color kBannerColour{0.16f, 0.45f, 0.86f, 1};
 const Color kScrimColour{0.05f, 0.06f, 0.1f, 0.72f};
@@ -61,6 +61,8 @@ GameObject& AdViews::Root() {
   GameObject& root = engine_.CreateGameObject("Test Ad Network");
   root.SetLayer(5);  // "UI"
   Canvas& canvas = root.AddComponent<Canvas>();
+  // A phone's ad views lie above the game's surface: on screen, never in its captures.
+  canvas.overlayLayer = OverlayLayer::Native;
   canvas.sortingOrder = kCanvasOrder;
   canvas.referenceResolution = Vec2(kCanvasWidth, 640);
   canvas.screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;

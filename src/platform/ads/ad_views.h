@@ -1,7 +1,9 @@
 #pragma once
-// How the test ad network draws: one interface canvas above every other (surviving scene
-// loads) holding a view per banner and the full-screen ad up now. Sizes are dp: the
-// canvas is 360 units wide whatever the screen.
+// How the test ad network draws: one native interface canvas (surviving scene loads)
+// holding a view per banner and the full-screen ad up now. Being native, it lies above
+// every game canvas, takes taps first, and is shown on the screen but never in the
+// game's read-back of its frame, as a phone's ad views are. Sizes are dp: the canvas is
+// 360 units wide whatever the screen.
 #include <cstdint>
 #include <functional>
 #include <map>

@@ -1,7 +1,8 @@
 #pragma once
 // The test ad network behind the ads SDK: an engine service that answers loads after a
 // latency with a fill rate (always fill by default), fails on demand per format or per
-// ad unit id, draws its ads as interface views over the game (ad_views.h), takes focus
+// ad unit id, draws its ads as native interface views above the game (ad_views.h: on
+// the screen, never in the game's own captures), takes focus
 // from the game while a full-screen ad is up and delivers every event on the main
 // thread, in the input phase of a frame.
 //

@@ -1,6 +1,8 @@
 #pragma once
-// Where the renderer service draws: a GL context with a target to draw into (an
-// offscreen framebuffer, or a window's back buffer) and, for a window, its events.
+// Where the renderer service draws: a GL context with two targets, the game's frame (an
+// offscreen framebuffer) and the screen (an offscreen framebuffer, or a window's back
+// buffer), onto which the game's frame is copied before the views above it are drawn;
+// for a window, its events too.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,13 +17,18 @@ namespace gp {
 class Display {
  public:
   virtual ~Display() = default;
-  // Makes the display's context current and binds a target of width x height pixels.
-  // nullptr when there is nothing to draw into (the failure is logged).
+  // Makes the display's context current and binds the game's target of width x height
+  // pixels. nullptr when there is nothing to draw into (the failure is logged).
   virtual GlRenderer* BeginDrawing(int width, int height) = 0;
-  // The pixels drawn into the target, 4 bytes (RGBA) each, rows bottom first. False
-  // when the target is not width x height pixels.
-  virtual bool ReadPixels(int width, int height, std::vector<std::uint8_t>& rgba) = 0;
-  // Shows what was drawn (a window swaps its buffers).
+  // Copies the game's frame (width x height) onto the screen's target and binds that,
+  // for the views drawn above the game. nullptr when there is no screen target.
+  virtual GlRenderer* BeginScreen(int width, int height) = 0;
+  // The pixels of a target, 4 bytes (RGBA) each, rows bottom first: the game's frame
+  // (GameOnly), or the screen as composed last (WithOverlays). False when the target is
+  // not width x height pixels.
+  virtual bool ReadPixels(ScreenContent target, int width, int height,
+                          std::vector<std::uint8_t>& rgba) = 0;
+  // Shows the screen's target (a window swaps its buffers).
   virtual void Present() {}
   // Blocks until the GL has carried out everything drawn so far.
   virtual void Finish() = 0;

@@ -73,6 +73,7 @@ void RenderService::CloseDisplay() {
   labelBatchers_.clear();
   display_.reset();
   drawnSincePresent_ = false;
+  screenTarget_.reset();
 }
 
 bool RenderService::EnsureDisplay() {
@@ -99,13 +100,26 @@ std::string RenderService::DisplayDescription() const {
   return display_ ? display_->Description() : std::string();
 }
 
-void RenderService::AddOverlay(OverlayDrawer& drawer) {
-  if (std::find(overlays_.begin(), overlays_.end(), &drawer) == overlays_.end())
-    overlays_.push_back(&drawer);
+void RenderService::AddOverlay(OverlayDrawer& drawer, OverlayLayer layer) {
+  if (std::none_of(overlays_.begin(), overlays_.end(),
+                   [&](const Overlay& o) { return o.drawer == &drawer; }))
+    overlays_.push_back({&drawer, layer});
 }
 
 void RenderService::RemoveOverlay(OverlayDrawer& drawer) {
-  overlays_.erase(std::remove(overlays_.begin(), overlays_.end(), &drawer), overlays_.end());
+  std::erase_if(overlays_, [&](const Overlay& o) { return o.drawer == &drawer; });
+}
+
+void RenderService::BuildOverlays(OverlayLayer layer, int width, int height,
+                                  std::vector<OverlayDrawList>& out) {
+  out.clear();
+  const std::vector<Overlay> overlays = overlays_;  // a drawer may remove itself
+  for (const Overlay& overlay : overlays) {
+    if (overlay.layer != layer) continue;
+    if (std::any_of(overlays_.begin(), overlays_.end(),
+                    [&](const Overlay& o) { return o.drawer == overlay.drawer; }))
+      overlay.drawer->BuildOverlays(width, height, out);
+  }
 }
 
 bool RenderService::quitRequested() const {
@@ -161,7 +175,10 @@ void RenderService::OnPhase(FramePhase phase) {
         DrawFrame();
       break;
     case FramePhase::Present:
-      if (drawnSincePresent_ && display_) display_->Present();
+      // A window shows the screen: the game's frame with the native overlays on top.
+      if (drawnSincePresent_ && display_ && settings_.kind == DisplayKind::Window &&
+          ComposeScreen())
+        display_->Present();
       drawnSincePresent_ = false;
       // Components destroyed this frame are released after this phase (and new ones
       // may take their addresses): every announcement of the scene found when the
@@ -244,31 +261,53 @@ void RenderService::DrawFrame() {
     AddUploads(renderer->LastStats());
   }
 
-  overlayLists_.clear();
-  if (!overlays_.empty()) {
-    const std::vector<OverlayDrawer*> drawers = overlays_;  // a drawer may remove itself
-    for (OverlayDrawer* drawer : drawers) {
-      if (std::find(overlays_.begin(), overlays_.end(), drawer) != overlays_.end())
-        drawer->BuildOverlays(width, height, overlayLists_);
-    }
-  }
+  BuildOverlays(OverlayLayer::Game, width, height, overlayLists_);
   for (const OverlayDrawList& list : overlayLists_) {
     renderer->Draw(list.view, list.items, list.texts, width, height);
     AddUploads(renderer->LastStats());
   }
   stats_.overlayLists = static_cast<int>(overlayLists_.size());
   drawnSincePresent_ = true;
+  screenTarget_.reset();
+}
+
+bool RenderService::ComposeScreen() {
+  if (!drawnSincePresent_ || !display_) return false;
+  if (screenTarget_) return true;
+  const int width = engine_.screenWidth();
+  const int height = engine_.screenHeight();
+  // Laid out now, as they stand when the screen is shown.
+  BuildOverlays(OverlayLayer::Native, width, height, nativeLists_);
+  // Offscreen, a screen without native overlays is the game's frame: no copy is made.
+  if (nativeLists_.empty() && settings_.kind != DisplayKind::Window) {
+    screenTarget_ = ScreenContent::GameOnly;
+    return true;
+  }
+  GlRenderer* renderer = display_->BeginScreen(width, height);
+  if (!renderer) return false;
+  for (const OverlayDrawList& list : nativeLists_) {
+    renderer->Draw(list.view, list.items, list.texts, width, height);
+    AddUploads(renderer->LastStats());
+  }
+  stats_.overlayLists += static_cast<int>(nativeLists_.size());
+  nativeLists_.clear();
+  screenTarget_ = ScreenContent::WithOverlays;
+  return true;
 }
 
 void RenderService::FinishDrawing() {
   if (display_) display_->Finish();
 }
 
-std::shared_ptr<Texture> RenderService::ReadScreen() {
+std::shared_ptr<Texture> RenderService::ReadScreen(ScreenContent content) {
   const int width = engine_.screenWidth();
   const int height = engine_.screenHeight();
   if (!drawnSincePresent_) DrawFrame();
-  if (!drawnSincePresent_ || !display_ || !display_->ReadPixels(width, height, pixels_)) {
+  bool ready = drawnSincePresent_ && display_;
+  if (ready && content == ScreenContent::WithOverlays) ready = ComposeScreen();
+  const ScreenContent target =
+      content == ScreenContent::WithOverlays && screenTarget_ ? *screenTarget_ : content;
+  if (!ready || !display_->ReadPixels(target, width, height, pixels_)) {
     if (settings_.kind != DisplayKind::None && !displayFailed_)
       Log::Error("ReadScreen: the screen could not be drawn and read back");
     return std::make_shared<Texture>();
@@ -279,8 +318,8 @@ std::shared_ptr<Texture> RenderService::ReadScreen() {
   return screen;
 }
 
-std::shared_ptr<Texture> ReadScreen() {
-  return Engine::Current().Service<RenderService>().ReadScreen();
+std::shared_ptr<Texture> ReadScreen(ScreenContent content) {
+  return Engine::Current().Service<RenderService>().ReadScreen(content);
 }
 
 }  // namespace gp

@@ -1,7 +1,11 @@
 #pragma once
-// The renderer service: draws the live scene every frame through the cameras in
-// rising depth order (each one the objects whose layer its culling mask holds), then
-// the screen-space overlays of the interface, onto the display chosen at start-up:
+// The renderer service: draws the game's frame every frame, the live scene through the
+// cameras in rising depth order (each one the objects whose layer its culling mask
+// holds) and then the game's screen-space overlays (its interface), into a target of
+// its own. The screen is that frame with the native overlays (the views a phone draws
+// above the game, such as the ad network's) composited on top; it is what a window
+// shows and what a whole-screen read gives, while the game's read-back gives its frame
+// alone. The display is chosen at start-up:
 //
 //   - Headless (the default): an offscreen GL target of the screen's size. Frames are
 //     drawn when something reads the screen (ReadScreen), or every frame when
@@ -17,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -36,6 +41,12 @@ class LabelBatcher;
 }
 struct SceneDrawList;
 class Camera;
+
+// What a read of the screen holds.
+enum class ScreenContent : std::int32_t {
+  GameOnly = 0,      // the game's own frame: what the game captures of itself
+  WithOverlays = 1,  // the whole screen as shown: the game's frame and the views above it
+};
 
 enum class DisplayKind : std::int32_t { None = 0, Headless = 1, Window = 2 };
 
@@ -92,8 +103,9 @@ class RenderService final : public EngineService {
   // e.g. "headless (1080 x 1920), 4.5 (Core Profile) Mesa ..."; "" when not open.
   std::string DisplayDescription() const;
 
-  // Overlays are drawn after every camera, in the order they were added.
-  void AddOverlay(OverlayDrawer& drawer);
+  // Overlays of a layer are drawn after every camera, in the order they were added; the
+  // native layer's over the game's frame when the screen is composed.
+  void AddOverlay(OverlayDrawer& drawer, OverlayLayer layer = OverlayLayer::Game);
   void RemoveOverlay(OverlayDrawer& drawer);
 
   // Draws the scene now (what the draw phase does).
@@ -103,8 +115,9 @@ class RenderService final : public EngineService {
   // The screen, rows bottom first as textures store them: the frame drawn in this
   // frame's draw phase, or (when none was drawn since the last present) the scene
   // drawn now. Read it from a routine after WaitForEndOfFrame to get the finished
-  // frame. An empty texture when nothing can be drawn.
-  std::shared_ptr<Texture> ReadScreen();
+  // frame. The game's frame alone, or with the native overlays on top. An empty
+  // texture when nothing can be drawn.
+  std::shared_ptr<Texture> ReadScreen(ScreenContent content = ScreenContent::GameOnly);
 
   // The window was closed (always false for the other displays).
   bool quitRequested() const;
@@ -129,6 +142,10 @@ class RenderService final : public EngineService {
  private:
   bool EnsureDisplay();
   void AddUploads(const RenderStats& drawn);
+  void BuildOverlays(OverlayLayer layer, int width, int height, std::vector<OverlayDrawList>& out);
+  // Puts the native overlays over the frame drawn last, once per drawn frame; false when
+  // the screen's target could not be had.
+  bool ComposeScreen();
   void CloseDisplay();
 
   Engine& engine_;
@@ -136,6 +153,8 @@ class RenderService final : public EngineService {
   std::unique_ptr<Display> display_;
   bool displayFailed_ = false;
   bool drawnSincePresent_ = false;
+  // Which target holds the screen once the frame drawn last has been composed.
+  std::optional<ScreenContent> screenTarget_;
   bool clearRendererCaches_ = false;
   std::unique_ptr<SceneCollector> collector_;
   // One of each per camera of the frame, by its place in the depth order.
@@ -146,13 +165,18 @@ class RenderService final : public EngineService {
   // it, and the rest of a copy being made at the time, are announced once more after.
   std::unordered_set<const Component*> seeded_;
   std::vector<const Camera*> cameras_;
-  std::vector<OverlayDrawer*> overlays_;
+  struct Overlay {
+    OverlayDrawer* drawer;
+    OverlayLayer layer;
+  };
+  std::vector<Overlay> overlays_;
   std::vector<OverlayDrawList> overlayLists_;
+  std::vector<OverlayDrawList> nativeLists_;
   std::vector<std::uint8_t> pixels_;
   FrameStats stats_;
 };
 
 // The current engine's screen (see RenderService::ReadScreen).
-std::shared_ptr<Texture> ReadScreen();
+std::shared_ptr<Texture> ReadScreen(ScreenContent content = ScreenContent::GameOnly);
 
 }  // namespace gp

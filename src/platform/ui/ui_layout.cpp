@@ -92,6 +92,7 @@ void Canvas::Fields(FieldVisitor& v) {
   Field(v, "screenMatchMode", screenMatchMode);
   Field(v, "matchWidthOrHeight", matchWidthOrHeight);
   Field(v, "referencePixelsPerUnit", referencePixelsPerUnit);
+  Field(v, "overlayLayer", overlayLayer);
 }
 
 void Canvas::EnsureServices(Engine& engine) {

@@ -25,6 +25,7 @@
 
 #include "platform/core/math.h"
 #include "platform/engine.h"
+#include "platform/render/overlay.h"
 
 namespace gp {
 
@@ -48,6 +49,10 @@ constexpr EnumBounds FieldBounds(ScreenMatchMode) {
   return {0, 2};
 }
 
+constexpr EnumBounds FieldBounds(OverlayLayer) {
+  return {0, 1};
+}
+
 class Canvas : public Component {
   GP_COMPONENT(Canvas)
  public:
@@ -56,6 +61,10 @@ class Canvas : public Component {
   ScreenMatchMode screenMatchMode = ScreenMatchMode::Expand;
   float matchWidthOrHeight = 0;
   float referencePixelsPerUnit = 100;
+  // Native canvases lie above every game canvas, as a phone's native views lie above
+  // the game: they are shown and take taps, but the game's read-back of its own frame
+  // never holds them (render_service.h).
+  OverlayLayer overlayLayer = OverlayLayer::Game;
   void Fields(FieldVisitor& v) override;
   void EnsureServices(Engine& engine) override;
 

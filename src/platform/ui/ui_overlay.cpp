@@ -101,6 +101,7 @@ void UiOverlay::BuildOverlays(int width, int height, std::vector<OverlayDrawList
   ListSink sink(service_, view, out);
   std::unordered_map<const Graphic*, Color> tints;
   for (Canvas* canvas : service_.Canvases()) {
+    if (canvas->overlayLayer != layer_) continue;
     elements_.clear();
     LayoutCanvas(*canvas, width, height, elements_);
     tints.clear();

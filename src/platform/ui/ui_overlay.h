@@ -1,7 +1,7 @@
 #pragma once
-// Turns the laid-out canvases into screen-space draw lists: a pixel camera (origin
-// at the bottom-left corner, one unit per pixel) and, in hierarchy order, every
-// image as a blended mesh and every text as text items.
+// Turns the laid-out canvases of one overlay layer into screen-space draw lists: a
+// pixel camera (origin at the bottom-left corner, one unit per pixel) and, in hierarchy
+// order, every image as a blended mesh and every text as text items.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -16,7 +16,7 @@ class UiService;
 
 class UiOverlay final : public OverlayDrawer {
  public:
-  explicit UiOverlay(UiService& service) : service_(service) {}
+  UiOverlay(UiService& service, OverlayLayer layer) : service_(service), layer_(layer) {}
   void BuildOverlays(int width, int height, std::vector<OverlayDrawList>& out) override;
 
   // The view every list of this overlay uses on a screen of this size.
@@ -24,6 +24,7 @@ class UiOverlay final : public OverlayDrawer {
 
  private:
   UiService& service_;
+  OverlayLayer layer_;
   std::vector<UiElement> elements_;
 };
 

@@ -22,11 +22,14 @@ class UiService::Raycaster final : public PointerRaycaster {
 UiService::UiService(Engine& engine)
     : engine_(engine),
       raycaster_(std::make_shared<Raycaster>(*this)),
-      overlay_(std::make_unique<UiOverlay>(*this)),
+      overlay_(std::make_unique<UiOverlay>(*this, OverlayLayer::Game)),
+      nativeOverlay_(std::make_unique<UiOverlay>(*this, OverlayLayer::Native)),
       font_(std::make_unique<FontMetrics>()) {
   // The renderer first: a window display delivers its pointer events in its input
   // phase, which should come before the input service reads them.
-  engine.Service<RenderService>().AddOverlay(*overlay_);
+  RenderService& render = engine.Service<RenderService>();
+  render.AddOverlay(*overlay_, OverlayLayer::Game);
+  render.AddOverlay(*nativeOverlay_, OverlayLayer::Native);
   engine.Service<InputService>().eventSystem().AddRaycaster(raycaster_);
   engine.VisitLiveComponents([this](Component& c) { OnComponentAdded(c); });
 }
@@ -80,6 +83,7 @@ std::vector<Canvas*> UiService::Canvases() {
     path.push_back(root == rootIndex.end() ? static_cast<int>(roots.size()) : root->second);
     std::reverse(path.begin(), path.end());
     path.insert(path.begin(), canvas->sortingOrder);
+    path.insert(path.begin(), static_cast<int>(canvas->overlayLayer));
     found.emplace_back(std::move(path), canvas);
   }
   std::stable_sort(found.begin(), found.end(),
@@ -112,12 +116,13 @@ GameObject* UiService::Raycast(Vec2 screenPoint) {
   return hit;
 }
 
-void UiService::BuildOverlays(int width, int height, std::vector<OverlayDrawList>& out) {
-  overlay_->BuildOverlays(width, height, out);
+void UiService::BuildOverlays(int width, int height, std::vector<OverlayDrawList>& out,
+                              OverlayLayer layer) {
+  drawer(layer).BuildOverlays(width, height, out);
 }
 
-OverlayDrawer& UiService::drawer() {
-  return *overlay_;
+OverlayDrawer& UiService::drawer(OverlayLayer layer) {
+  return layer == OverlayLayer::Native ? *nativeOverlay_ : *overlay_;
 }
 
 float UiService::MeasureText(std::string_view text, float size) {

@@ -1,7 +1,8 @@
 #pragma once
 // The engine service behind the interface: it knows the scene's canvases, answers
 // the event system's question "which element is under this point", and hands the
-// renderer one screen-space draw list per run of the canvases' images and texts.
+// renderer one screen-space draw list per run of the canvases' images and texts, the
+// game canvases' in the game's overlay layer and the native ones' in the native layer.
 // It comes into being when the first canvas, graphic or control joins the scene.
 #include <memory>
 #include <string_view>
@@ -29,17 +30,18 @@ class UiService final : public EngineService {
   // they drive are in place for the next frame's code.
   void OnPhase(FramePhase phase) override;
 
-  // The outermost active canvases in drawing order: rising sortingOrder, then
-  // hierarchy order.
+  // The outermost active canvases in drawing order: the game's, then the native ones,
+  // each in rising sortingOrder, then hierarchy order.
   std::vector<Canvas*> Canvases();
   // The element drawn last (on top) under a screen point among the graphics that take
   // pointer hits, on the engine's screen; nullptr over empty screen.
   GameObject* Raycast(Vec2 screenPoint);
-  // The canvases drawn for a screen of this size: a new list starts wherever an
-  // image follows a text, so that drawing order is kept (texts of one list are drawn
-  // after its images).
-  void BuildOverlays(int width, int height, std::vector<OverlayDrawList>& out);
-  OverlayDrawer& drawer();
+  // The canvases of a layer drawn for a screen of this size: a new list starts
+  // wherever an image follows a text, so that drawing order is kept (texts of one list
+  // are drawn after its images).
+  void BuildOverlays(int width, int height, std::vector<OverlayDrawList>& out,
+                     OverlayLayer layer = OverlayLayer::Game);
+  OverlayDrawer& drawer(OverlayLayer layer = OverlayLayer::Game);
 
   // Width of a line of text of this line height, as the renderer lays it out.
   float MeasureText(std::string_view text, float size);
@@ -54,6 +56,7 @@ class UiService final : public EngineService {
   std::vector<UiElement> scratch_;
   std::shared_ptr<Raycaster> raycaster_;
   std::unique_ptr<UiOverlay> overlay_;
+  std::unique_ptr<UiOverlay> nativeOverlay_;
   std::unique_ptr<FontMetrics> font_;
   TextMeasure measure_;
 };

@@ -20,6 +20,8 @@ class Framebuffer {
   int Height() const { return height_; }
   // Makes this the target of drawing (GlRenderer::Draw draws into the bound target).
   void Bind() const;
+  // The GL name of the framebuffer object (to copy from or into it).
+  GLuint Id() const { return framebuffer_.Get(); }
   // Waits for drawing to finish and returns the pixels: 4 bytes (RGBA) per pixel,
   // rows TOP first (row 0 is the top of the picture), no padding.
   std::vector<std::uint8_t> ReadPixels() const;

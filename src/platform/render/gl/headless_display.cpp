@@ -1,12 +1,11 @@
-// The headless display: an EGL surfaceless context and an offscreen framebuffer of the
-// screen's size.
+// The headless display: an EGL surfaceless context and two offscreen framebuffers of the
+// screen's size, the game's frame and the screen composed from it.
 #include <optional>
-#include <stdexcept>
 #include <string>
 
 #include "platform/render/display.h"
 #include "platform/render/gl/egl_headless_context.h"
-#include "platform/render/gl/framebuffer.h"
+#include "platform/render/gl/frame_target.h"
 #include "platform/render/gl/pixel_readback.h"
 
 namespace gp {
@@ -22,30 +21,27 @@ class HeadlessDisplay final : public Display {
   ~HeadlessDisplay() override {
     context_->MakeCurrent();
     renderer_.reset();
-    target_.reset();
+    game_.Reset();
+    screen_.Reset();
   }
 
   GlRenderer* BeginDrawing(int width, int height) override {
     context_->MakeCurrent();
-    if (!target_ || target_->Width() != width || target_->Height() != height) {
-      target_.reset();
-      try {
-        target_.emplace(width, height);
-      } catch (const std::exception& e) {
-        if (!failedSize_ || *failedSize_ != std::make_pair(width, height))
-          Log::Error(std::string("Headless display: no target to draw into: ") + e.what());
-        failedSize_ = std::make_pair(width, height);
-        return nullptr;
-      }
-    }
-    target_->Bind();
+    return game_.Bind(width, height) ? &*renderer_ : nullptr;
+  }
+
+  GlRenderer* BeginScreen(int width, int height) override {
+    context_->MakeCurrent();
+    if (!game_.Holds(width, height) || !screen_.Bind(width, height)) return nullptr;
+    game_.CopyInto(screen_.Id(), width, height);
     return &*renderer_;
   }
 
-  bool ReadPixels(int width, int height, std::vector<std::uint8_t>& rgba) override {
-    if (!target_ || target_->Width() != width || target_->Height() != height) return false;
+  bool ReadPixels(ScreenContent target, int width, int height,
+                  std::vector<std::uint8_t>& rgba) override {
     context_->MakeCurrent();
-    target_->Bind();
+    const FrameTarget& from = target == ScreenContent::GameOnly ? game_ : screen_;
+    if (!from.BindForReading(width, height)) return false;
     gl::ReadOpaquePixels(width, height, rgba);
     return true;
   }
@@ -56,17 +52,14 @@ class HeadlessDisplay final : public Display {
   }
 
   std::string Description() const override {
-    std::string size =
-        target_ ? std::to_string(target_->Width()) + " x " + std::to_string(target_->Height())
-                : "no target yet";
-    return "headless (" + size + "), " + context_->Description();
+    return "headless (" + game_.SizeText() + "), " + context_->Description();
   }
 
  private:
   std::optional<EglHeadlessContext> context_;
-  std::optional<Framebuffer> target_;
+  FrameTarget game_{"game frame"};
+  FrameTarget screen_{"screen"};
   std::optional<GlRenderer> renderer_;
-  std::optional<std::pair<int, int>> failedSize_;
 };
 
 }  // namespace

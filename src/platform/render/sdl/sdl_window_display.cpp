@@ -1,6 +1,7 @@
-// The desktop display: an SDL window with a GL 3.3 core context, drawn into its back
-// buffer and swapped with the screen's refresh (or paced to 60 frames a second when
-// the driver cannot wait for it).
+// The desktop display: an SDL window with a GL 3.3 core context. The game's frame is
+// drawn into an offscreen framebuffer and copied into the window's back buffer, where
+// the views above the game go on top; the buffers are swapped with the screen's
+// refresh (or paced to 60 frames a second when the driver cannot wait for it).
 #include <SDL.h>
 #include <epoxy/gl.h>
 
@@ -14,6 +15,7 @@
 #include "platform/input/input_events.h"
 #include "platform/input/sdl/sdl_event_translator.h"
 #include "platform/render/display.h"
+#include "platform/render/gl/frame_target.h"
 #include "platform/render/gl/pixel_readback.h"
 
 namespace gp {
@@ -68,23 +70,33 @@ class SdlWindowDisplay final : public Display {
   ~SdlWindowDisplay() override {
     SDL_GL_MakeCurrent(window_.get(), context_.get());
     renderer_.reset();
+    game_.Reset();
   }
 
   GlRenderer* BeginDrawing(int width, int height) override {
     SDL_GL_MakeCurrent(window_.get(), context_.get());
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return game_.Bind(width, height) ? &*renderer_ : nullptr;
+  }
+
+  GlRenderer* BeginScreen(int width, int height) override {
+    SDL_GL_MakeCurrent(window_.get(), context_.get());
+    if (!game_.Holds(width, height)) return nullptr;
     // The screen size follows the window; until the engine has seen a new size, the
-    // drawing is stretched over the drawable for one frame.
-    (void)width;
-    (void)height;
+    // game's frame is stretched over the drawable for one frame.
+    game_.CopyInto(0, drawableWidth_, drawableHeight_);
     return &*renderer_;
   }
 
-  bool ReadPixels(int width, int height, std::vector<std::uint8_t>& rgba) override {
-    if (width != drawableWidth_ || height != drawableHeight_) return false;
+  bool ReadPixels(ScreenContent target, int width, int height,
+                  std::vector<std::uint8_t>& rgba) override {
     SDL_GL_MakeCurrent(window_.get(), context_.get());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glReadBuffer(GL_BACK);
+    if (target == ScreenContent::GameOnly) {
+      if (!game_.BindForReading(width, height)) return false;
+    } else {
+      if (width != drawableWidth_ || height != drawableHeight_) return false;
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+      glReadBuffer(GL_BACK);
+    }
     gl::ReadOpaquePixels(width, height, rgba);
     return true;
   }
@@ -140,6 +152,7 @@ class SdlWindowDisplay final : public Display {
   std::unique_ptr<SDL_Window, WindowDeleter> window_;
   std::unique_ptr<void, ContextDeleter> context_;
   std::optional<GlRenderer> renderer_;
+  FrameTarget game_{"game frame"};
   SdlEventTranslator translator_;
   int drawableWidth_ = 0, drawableHeight_ = 0;
   bool vsync_ = false;
