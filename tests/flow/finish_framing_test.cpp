@@ -190,20 +190,6 @@ TEST_P(FinishFramingTest, ThePhotographHoldsTheWholeGemArtUpright) {
 TEST_P(FinishFramingTest, TheSpinningProductStaysOnTheScreenBelowTheTitle) {
   const auto [kind, holder] = GetParam();
   const double start = PlayToFinish(kind, holder);
-  // From 5 s the product spins at its capture pose, inside the screen.
-  RunUntil(start + 5.0);
-  ScreenBox before;
-  while (engine().time() < start + 10.0) {
-    const ScreenBox box = MeshesOnScreen(*camera_, *product_);
-    before.Add(box.min);
-    before.Add(box.max);
-    for (int s = 0; s < 2; ++s)
-      engine().Step();
-  }
-  EXPECT_GE(before.min.x, 0);
-  EXPECT_LE(before.max.x, kWidth);
-  EXPECT_GE(before.min.y, 0);
-  EXPECT_LE(before.max.y, kHeight);
   RunUntil(start + 10.6);  // the finish panel opened at 10 s; the display pose is settled
   ASSERT_TRUE(ui_->FinishPanel->activeSelf());
   const float titleBottom = TitleBottom();

@@ -73,14 +73,15 @@ FINISH_POSES = [
 
 # How far from its middle a spinning product may reach across the view, in world units
 # (the view is 202.5 units wide on a 9:16 screen): on the finish panel, and at most in the
-# photograph, where it spins for five seconds before the panel opens.
+# photograph, where it spins for five seconds before the panel opens (the book keychain,
+# photographed after its slide to the side, reaches past the view's edge there).
 DISPLAY_REACH = 90.0
 PHOTO_REACH = 95.0
 HALF_WIDTH = 101.25
 # Where the product's middle may show on the finish panel, in world units above and right
 # of the middle of the view: between the restart button (117 below) and the title (96
 # above). Within that room it is put where the photograph shows it nearest the middle.
-PANEL_HEIGHT = (-20.0, -4.0)
+PANEL_HEIGHT = (-20.0, 9.0)
 PANEL_ACROSS = (-8.0, 8.0)
 
 
@@ -151,6 +152,7 @@ def framing(index):
     hi = [max(v[i] for v in points) for i in range(3)]
     middle = tuple((lo[i] + hi[i]) / 2 for i in range(3))
     reach = max(math.hypot(v[0] - middle[0], v[2] - middle[2]) for v in points)
+    across = (hi[0] - lo[0]) / 2  # half the product's width, upright as photographed
     main_scale = DISPLAY_REACH / (scale * reach)
     camera, up, right = _finish_camera()
 
@@ -158,14 +160,14 @@ def framing(index):
         return sum((point[i] - camera[i]) * axis[i] for i in range(3))
 
     # MainProduct's offset in the world, per unit of product scale, up and across; the
-    # product's scale shrinks where the photograph has no room to the side for its spin.
+    # product's scale shrinks where the photograph has no room to the side for it.
     product_scale = min(PHOTO_REACH / (main_scale * reach), 1 / main_scale)
     for _ in range(3):
         a = _toward(along(captured, up), along(shown, up), product_scale, scale, PANEL_HEIGHT)
         b = _toward(along(captured, right), along(shown, right), product_scale, scale,
                     PANEL_ACROSS)
         side = abs(along(captured, right) + product_scale * b)
-        product_scale = min(product_scale, (HALF_WIDTH - 4 - side) / (main_scale * reach))
+        product_scale = min(product_scale, (HALF_WIDTH - 12 - side) / (main_scale * across))
     offset = tuple(a * up[i] + b * right[i] for i in range(3))
     undo_turn = euler_to_quat(0, -turn, 0)
     capture = rotate(undo_turn, offset)
