@@ -5,7 +5,9 @@
 
 One frame of the gallery: a card that fills one cell of the gallery's grid, with the
 picture's image at child 0 of child 0 (the gallery puts each saved picture there at its
-native size; the child between scales a 1080 x 1920 screen photograph into the card).
+native size; the child between scales a 1080 x 1920 screen photograph into the card, and
+the gallery scales a photograph of another size to the same room). The card's
+GalleryFrame opens the picture large when the card is tapped.
 --check writes nothing and exits 1 when the committed file differs. Standard library only.
 """
 import argparse
@@ -15,7 +17,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from scene_parts import ui  # noqa: E402
-from scene_parts.scene import Scene  # noqa: E402
+from scene_parts.scene import Scene, comp  # noqa: E402
 
 # One cell of the gallery's grid (tools/scene_parts/gallery.py), in canvas units.
 CELL = (280, 470)
@@ -28,6 +30,7 @@ def make_frame():
     scene = Scene()
     card = ui.image(scene, "GalleryFrame", None, scene.sprite("sprites/ui/panel.png"), CELL,
                     color=CARD_TINT)
+    card.add(comp("GalleryFrame"))
     fit = ui.rect(scene, "Fit", card, size=(0, 0))
     fit.scale = (PHOTO_SCALE, PHOTO_SCALE, 1)
     ui.image(scene, "Picture", fit, None, (1080, 1920))

@@ -10,6 +10,7 @@ GP_REGISTER_COMPONENT(RewardedButton);
 void RewardedButton::Fields(FieldVisitor& v) {
   Field(v, "isItemUnlocked", isItemUnlocked);
   Field(v, "prefName", prefName);
+  Field(v, "notReadyNotice", notReadyNotice);
 }
 
 void RewardedButton::OnEnable() {
@@ -37,10 +38,15 @@ void RewardedButton::ShowRewardAd() {
     Log::Error("RewardedButton : no AdsManager to ask for a rewarded ad");
     return;
   }
+  const bool ready = manager->CheckRewardIsAvailable();
   Ref<RewardedButton> self = RefTo(this);
+  // Asked for even when not ready: the provider logs it and loads one for the next click.
   manager->ShowRewardAd([self](const std::string& status) {
     if (RewardedButton* live = self.Get()) live->UnlockItem(status);
   });
+  if (!ready) {
+    if (FadingNotice* notice = notReadyNotice.Get()) notice->Show();
+  }
 }
 
 void RewardedButton::UnlockItem(const std::string&) {

@@ -6,6 +6,8 @@
 #include <thread>
 
 #include "audio/sound_manager.h"
+#include "audio/vibration_manager.h"
+#include "capture/gallery_frame.h"
 #include "capture/photograph.h"
 #include "capture/thumbnail.h"
 #include "platform/files.h"
@@ -25,8 +27,12 @@ std::filesystem::path InFolder(const std::string& fileName) {
   return std::filesystem::path(Application::persistentDataPath()) / ("Faces/" + fileName);
 }
 
-void PlayCaptureSound() {
-  if (SoundManager* sound = SoundManager::instance.Get()) sound->PlaySingle(sound->Capture);
+void PlayClip(AudioClipPtr SoundManager::*clip) {
+  if (SoundManager* sound = SoundManager::instance.Get()) sound->PlaySingle(sound->*clip);
+}
+
+void Vibrate() {
+  if (VibrationManager* vibration = VibrationManager::instance.Get()) vibration->Vibrate();
 }
 
 // Files decoded ahead of the listing, on other threads: decoding is most of a start's
@@ -88,6 +94,23 @@ GameObject* PictureHolder(GameObject& copy) {
   return &first.GetChild(0).gameObject();
 }
 
+// The room that the frame gives its picture, in the frame's units: the picture image's
+// authored size as the object between scales it.
+Vec2 PictureBox(GameObject& picture) {
+  const auto* rect = picture.GetComponent<RectTransform>();
+  const Vec3 scale = picture.transform().parent()->localScale();
+  return rect ? rect->sizeDelta * Vec2(scale.x, scale.y) : Vec2(0);
+}
+
+// Scales the object between so that the picture, at its native size, fills the box
+// without overflowing it, whatever the size of the screen it was taken on.
+void FitInto(GameObject& picture, Vec2 box) {
+  const auto* rect = picture.GetComponent<RectTransform>();
+  if (!rect || rect->sizeDelta.x <= 0 || rect->sizeDelta.y <= 0 || box.x <= 0 || box.y <= 0) return;
+  const float scale = std::min(box.x / rect->sizeDelta.x, box.y / rect->sizeDelta.y);
+  picture.transform().parent()->SetLocalScale(Vec3(scale, scale, 1));
+}
+
 }  // namespace
 
 void GalleryController::Fields(FieldVisitor& v) {
@@ -95,6 +118,13 @@ void GalleryController::Fields(FieldVisitor& v) {
   Field(v, "frameHolder", frameHolder);
   Field(v, "DisplayText", DisplayText);
   Field(v, "_filePath", _filePath);
+  Field(v, "pictureViewer", pictureViewer);
+  Field(v, "pictureViewerImage", pictureViewerImage);
+}
+
+// The picture viewer's button calls ClosePicture by name.
+void GalleryController::Operations(OperationList& operations) {
+  operations.Add("ClosePicture", [this] { ClosePicture(); });
 }
 
 void GalleryController::Awake() {
@@ -162,11 +192,14 @@ void GalleryController::AddFrame(const std::string& path, std::shared_ptr<Sprite
     return;
   }
   GameObject& copy = Instantiate(*original, &holder->transform());
+  if (auto* tappable = copy.GetComponent<GalleryFrame>()) tappable->picturePath = path;
   GameObject* pictureHolder = PictureHolder(copy);
   Image* image = pictureHolder ? pictureHolder->GetComponent<Image>() : nullptr;
   if (image) {
+    const Vec2 box = PictureBox(*pictureHolder);
     image->sprite = std::move(picture);
     image->SetNativeSize();
+    FitInto(*pictureHolder, box);
   }
   // A gallery that was empty shows its first picture instead of the empty text.
   if (GameObject* text = DisplayText.Get()) text->SetActive(false);
@@ -177,6 +210,31 @@ std::shared_ptr<Texture> GalleryController::LoadTextureFromPath(const std::strin
   return Report(path, loaded);
 }
 
+void GalleryController::OpenPicture(const std::string& path) {
+  GameObject* viewer = pictureViewer.Get();
+  Image* image = pictureViewerImage.Get();
+  if (!viewer || !image) {
+    Log::Error("GalleryController: no picture viewer to show " + path);
+    return;
+  }
+  std::shared_ptr<Texture> texture = LoadTextureFromPath(path);
+  if (!texture) return;
+  Vibrate();
+  PlayClip(&SoundManager::GalleryButton);
+  image->sprite = WholeSprite(std::move(texture));
+  image->preserveAspect = true;
+  viewer->SetActive(true);
+}
+
+void GalleryController::ClosePicture() {
+  GameObject* viewer = pictureViewer.Get();
+  if (!viewer || !viewer->activeSelf()) return;
+  Vibrate();
+  PlayClip(&SoundManager::CloseButton);
+  viewer->SetActive(false);
+  if (Image* image = pictureViewerImage.Get()) image->sprite = nullptr;
+}
+
 void GalleryController::TakeScreenShot() {
   StartCoroutine(TakeScreenShotCamera());
 }
@@ -184,7 +242,7 @@ void GalleryController::TakeScreenShot() {
 Routine GalleryController::TakeScreenShotCamera() {
   co_await WaitForSeconds(0);
   co_await WaitForEndOfFrame();
-  PlayCaptureSound();
+  PlayClip(&SoundManager::Capture);
   const std::shared_ptr<Texture> photograph = TakePhotograph();
 
   const std::string fileName = FreeFileName(Folder(), CaptureFileName(clock()));

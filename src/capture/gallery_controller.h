@@ -3,6 +3,9 @@
 // folder, listed when the controller starts, plus the capture routine that photographs
 // the finished product into a new file and adds its frame.
 //
+// A tapped frame opens its picture large in the picture viewer, read again from its file
+// at full size; a tap on the viewer closes it and lets the picture go.
+//
 // The single live controller is `instance`; a later one removes its own object.
 #include <functional>
 #include <memory>
@@ -11,6 +14,7 @@
 #include "capture/capture_file_name.h"
 #include "platform/engine.h"
 #include "platform/render.h"
+#include "platform/ui.h"
 
 namespace gp {
 
@@ -25,12 +29,16 @@ class GalleryController : public Component {
   Ref<GameObject> DisplayText;
   // The file the capture routine wrote last.
   std::string _filePath;
+  // The picture viewer: hidden until a frame is tapped; its image shows the picture.
+  Ref<GameObject> pictureViewer;
+  Ref<Image> pictureViewerImage;
   static inline Ref<GalleryController> instance;
 
   // Where file names take the date and time from (tests set a fixed one).
   std::function<LocalDateTime()> clock = CurrentLocalDateTime;
 
   void Fields(FieldVisitor& v) override;
+  void Operations(OperationList& operations) override;
   void Awake() override;
   void Start() override;
 
@@ -43,6 +51,12 @@ class GalleryController : public Component {
   void UpdateGallery(const std::string& path);
   // The file's picture, or none with an error line.
   std::shared_ptr<Texture> LoadTextureFromPath(const std::string& path);
+
+  // Shows the picture of the file large in the viewer; a file that gives no picture
+  // leaves the viewer closed, with the load's error line.
+  void OpenPicture(const std::string& path);
+  // Hides the viewer and lets its picture go.
+  void ClosePicture();
 
   // Starts the capture routine on this controller.
   void TakeScreenShot();

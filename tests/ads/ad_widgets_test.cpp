@@ -5,6 +5,8 @@
 #include "ads/admob_mediation_ads_provider.h"
 #include "ads/admob_native_ad.h"
 #include "ads/admob_rect_banner.h"
+#include "ads/ads_manager.h"
+#include "ads/fading_notice.h"
 #include "ads/in_game_ad_caller.h"
 #include "ads/rewarded_button.h"
 #include "platform/settings.h"
@@ -161,6 +163,42 @@ TEST_F(WidgetTest, ARewardedAdClosedEarlyLeavesTheButtonLockedAndReactivationsAt
   EXPECT_FALSE(button.isItemUnlocked);
   EXPECT_TRUE(button.gameObject().activeSelf());
   EXPECT_EQ(Settings::GetInt("GoldStick"), 0);
+}
+
+TEST_F(WidgetTest, AClickWhileNoRewardedAdIsReadySaysSoOnScreenForAMoment) {
+  Start(Placements::None);  // nothing loaded at start
+  Settle();
+  GameObject& noticeObject = engine().CreateGameObject("Not Ready Notice");
+  Image& pill = noticeObject.AddComponent<Image>();
+  pill.color = Color{0.1f, 0.1f, 0.2f, 0.8f};
+  FadingNotice& notice = noticeObject.AddComponent<FadingNotice>();
+  noticeObject.SetActive(false);
+  auto& button = Widget<RewardedButton>(
+      [&](RewardedButton& b) {
+        b.prefName = "GoldStick";
+        b.notReadyNotice = RefTo(&notice);
+      },
+      true);
+  button._itemButton->onClick.Invoke("test");
+  EXPECT_TRUE(Logged("Rewarded ad is not ready yet."));
+  EXPECT_TRUE(noticeObject.activeSelf());
+  EXPECT_FLOAT_EQ(pill.color.a, 0.8f);
+  engine().RunFor(1.4);
+  EXPECT_TRUE(noticeObject.activeSelf());
+  EXPECT_FLOAT_EQ(pill.color.a, 0.8f);
+  engine().RunFor(0.35);  // fading
+  EXPECT_GT(pill.color.a, 0.0f);
+  EXPECT_LT(pill.color.a, 0.8f);
+  engine().RunFor(0.4);
+  EXPECT_FALSE(noticeObject.activeSelf());
+  EXPECT_FLOAT_EQ(pill.color.a, 0.8f);  // ready to show again at its authored colour
+  // The click loaded an ad; with it ready, the next click shows it and says nothing.
+  ASSERT_TRUE(AdsManager::Instance->CheckRewardIsAvailable());
+  button._itemButton->onClick.Invoke("test");
+  EXPECT_FALSE(noticeObject.activeSelf());
+  engine().Step();
+  EXPECT_EQ(network->ShownFormat(), Format::Rewarded);
+  EXPECT_FALSE(button.isItemUnlocked);
 }
 
 // ---- the in-game countdown -----------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "ads/in_game_ad_caller.h"
 #include "ads/rewarded_button.h"
 #include "platform/engine.h"
+#include "platform/ui.h"
 #include "provider_fixture.h"
 
 namespace gp::testing {
@@ -62,6 +63,14 @@ TEST_F(ProviderTest, TheMainSceneCarriesTheCountdownAndTheRewardedTripleStick) {
   ASSERT_NE(rewarded, nullptr);
   EXPECT_EQ(rewarded->prefName, "TripleStickUnlocked");
   EXPECT_EQ(rewarded->gameObject().transform().parent()->gameObject().name, "StickBtn2");
+  // Its notice for an ad that is not ready, hidden until a click needs it.
+  FadingNotice* notice = rewarded->notReadyNotice.Get();
+  ASSERT_NE(notice, nullptr);
+  EXPECT_FALSE(notice->gameObject().activeSelf());
+  EXPECT_FLOAT_EQ(notice->holdSeconds + notice->fadeSeconds, 2.0f);
+  const Text* words = notice->gameObject().GetComponentInChildren<Text>(true);
+  ASSERT_NE(words, nullptr);
+  EXPECT_EQ(words->text, "Ad not ready, try again in a moment");
 }
 
 }  // namespace

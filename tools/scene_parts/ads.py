@@ -3,7 +3,8 @@ the in-game countdown panel and the rewarded button over a locked item.
 
 As a part of the main scene, build() fills the gameplay panel's "InGameAdLoader" object with
 the countdown and covers the triple stick's button with a rewarded button: the triple stick
-is locked until a rewarded ad has been watched once.
+is locked until a rewarded ad has been watched once. A tap on it while no rewarded ad is
+ready shows "Ad not ready, try again in a moment" above the stick buttons for two seconds.
 """
 from scene_parts import ui
 from scene_parts.scene import comp, ref, template
@@ -33,6 +34,8 @@ EVENT_VALUE = 5  # a persistent call handed the slider's value
 TRIPLE_STICK_KEY = "TripleStickUnlocked"
 
 DARK = (0.09, 0.07, 0.16, 0.85)
+NOTICE_TINT = (0.12, 0.08, 0.22, 0.9)
+NOT_READY = "Ad not ready, try again in a moment"
 PURPLE = (0.45, 0.27, 0.72, 1)
 
 
@@ -147,13 +150,24 @@ def build_countdown_template(scene):
 
 # ---- the rewarded button ----------------------------------------------------------------
 
-def build_rewarded_button(scene, parent, key_name, size=(200, 200), position=(0, 0),
+def build_not_ready_notice(scene, parent, name, position=(0, 0), anchor=(0.5, 0.5)):
+    """The notice a rewarded button shows when its ad is not ready: hidden until then."""
+    o = ui.image(scene, name, parent, sprite(scene, "panel"), (860, 120), position=position,
+                 anchor=anchor, color=NOTICE_TINT, raycast=False, active=False)
+    o.add(comp("FadingNotice", holdSeconds=1.5, fadeSeconds=0.5))
+    ui.text(scene, name + " Text", o, NOT_READY, (820, 100), font_size=44, color=ui.WHITE)
+    return o
+
+
+def build_rewarded_button(scene, parent, key_name, notice, size=(200, 200), position=(0, 0),
                           anchor=(0.5, 0.5), name="Rewarded Button"):
-    """A button covering a locked item: a shade with a play sign and "Watch ad"."""
+    """A button covering a locked item: a shade with a play sign and "Watch ad"; notice is
+    the key of its not-ready notice."""
     o = ui.image(scene, name, parent, None, size, position=position, anchor=anchor,
                  color=(0.1, 0.08, 0.18, 0.72))
     o.add(comp("Button", targetGraphic=ref(name, "Image")))
-    o.add(comp("RewardedButton", prefName=key_name))
+    o.add(comp("RewardedButton", prefName=key_name,
+               notReadyNotice=ref(notice, "FadingNotice")))
     ui.image(scene, name + " Icon", o, sprite(scene, "play_icon"), (90, 90), position=(0, 25),
              raycast=False)
     ui.text(scene, name + " Label", o, "Watch ad", (size[0], 60), position=(0, -60),
@@ -163,7 +177,8 @@ def build_rewarded_button(scene, parent, key_name, size=(200, 200), position=(0,
 
 def build_rewarded_button_template(scene):
     root = scene.obj("RewardedButtonCanvas", layer=5, components=[comp("Canvas")])
-    build_rewarded_button(scene, root, "RewardedItem")
+    build_rewarded_button(scene, root, "RewardedItem", "Rewarded Not Ready Notice")
+    build_not_ready_notice(scene, root, "Rewarded Not Ready Notice", position=(0, 200))
 
 
 # ---- the main scene's part --------------------------------------------------------------
@@ -172,4 +187,8 @@ def build(scene):
     build_countdown(scene, scene.find("InGameAdLoader"))
     stick = scene.find("StickBtn2")
     # Over the triple stick's button, the same size, on top of it.
-    build_rewarded_button(scene, stick, TRIPLE_STICK_KEY, name="Triple Stick Rewarded Button")
+    build_rewarded_button(scene, stick, TRIPLE_STICK_KEY, "Triple Stick Not Ready Notice",
+                          name="Triple Stick Rewarded Button")
+    # Across the gameplay panel above the stick buttons (whose tops are 970 units up).
+    build_not_ready_notice(scene, scene.find("GamePlayPanel"), "Triple Stick Not Ready Notice",
+                           position=(0, 1070), anchor=(0.5, 0))

@@ -1,10 +1,15 @@
 """The gameplay panel: the palette holder, the two stick buttons, the done button, the move
-hint and the in-game ad countdown panel's object (filled in by its own part)."""
+hint and the in-game ad countdown panel's object (filled in by its own part).
+
+The done button (a green tick) is hidden: no control of the game gives it anything to do,
+and the pen driver only ever hides it. The move hint stands left of the stick buttons
+(and the rewarded button over the second one), so its text never runs under them."""
 from scene_parts import ui
 from scene_parts.panels import sprite
 from scene_parts.scene import comp
 
 STICKS = ("single", "triple")
+HINT_WIDTH = 1080 - 40 - 290
 
 
 def build(scene):
@@ -23,13 +28,14 @@ def build(scene):
                   (200, 200), [("UIManager", "UIManager", "StickSelectionBtn", i)],
                   position=(-130, 870 - 230 * i), anchor=(1, 0))
     ui.button(scene, "DoneBtn", panel, sprite(scene, "done_button"), (170, 170), [],
-              position=(-130, -150), anchor=(1, 1))
-    hint = ui.rect(scene, "Indication", panel, size=(700, 260), position=(0, 700),
-                   anchor=(0.5, 0), active=False)
+              position=(-130, -150), anchor=(1, 1), active=False)
+    # From 40 units off the left edge to 60 short of the stick buttons (230 off the right).
+    hint = ui.rect(scene, "Indication", panel, size=(HINT_WIDTH, 260),
+                   position=(40 + HINT_WIDTH / 2, 700), anchor=(0, 0), active=False)
     ui.image(scene, "Indication Hand", hint, sprite(scene, "hand_hint"), (180, 180), position=(0, 50),
              raycast=False)
-    ui.text(scene, "Indication Text", hint, "Drag the stick over the numbers", (700, 80),
-            position=(0, -80), font_size=48, color=ui.WHITE)
+    ui.text(scene, "Indication Text", hint, "Drag the stick over the numbers", (HINT_WIDTH, 80),
+            position=(0, -80), font_size=44, color=ui.WHITE)
     # Shown at Play for the gem arts from index 8 on.
     ui.text(scene, "SticksAttribution", panel, "Pictures drawn for gempaint", (900, 60),
             position=(0, -260), anchor=(0.5, 1), font_size=40, color=ui.WHITE, active=False)

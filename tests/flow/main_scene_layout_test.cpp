@@ -1,0 +1,126 @@
+// Where the main scene's interface lies on the two portrait screens the game is played on:
+// the move hint's text beside the stick buttons, never under the rewarded button; the
+// settings links inside the settings box; the not-ready notice on the screen and clear of
+// the stick buttons; the done tick hidden.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "platform/engine.h"
+#include "platform/ui.h"
+#include "support/engine_fixture.h"
+
+namespace gp::testing {
+namespace {
+
+const std::filesystem::path kScene =
+    std::filesystem::path(GEMPAINT_SOURCE_DIR) / "content" / "scenes" / "main.json";
+
+GameObject* FindUnder(GameObject& object, std::string_view name) {
+  if (object.name == name) return &object;
+  for (int i = 0; i < object.transform().childCount(); ++i) {
+    if (GameObject* found = FindUnder(object.transform().GetChild(i).gameObject(), name))
+      return found;
+  }
+  return nullptr;
+}
+
+bool Overlap(const UiRect& a, const UiRect& b) {
+  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+bool Inside(const UiRect& inner, const UiRect& outer) {
+  return inner.min.x >= outer.min.x && inner.max.x <= outer.max.x && inner.min.y >= outer.min.y &&
+         inner.max.y <= outer.max.y;
+}
+
+std::string Describe(const UiRect& r) {
+  std::ostringstream text;
+  text << "(" << r.min.x << ", " << r.min.y << ") - (" << r.max.x << ", " << r.max.y << ")";
+  return text.str();
+}
+
+struct ScreenSize {
+  int width;
+  int height;
+};
+
+class MainSceneLayoutTest : public EngineTest, public ::testing::WithParamInterface<ScreenSize> {
+ protected:
+  EngineConfig MakeConfig() override {
+    EngineConfig config = EngineTest::MakeConfig();
+    config.screenWidth = GetParam().width;
+    config.screenHeight = GetParam().height;
+    return config;
+  }
+  void SetUp() override {
+    EngineTest::SetUp();
+    ObjectFileResult loaded = LoadObjectFile(engine(), kScene, false);
+    ASSERT_TRUE(loaded.Ok()) << loaded.error;
+    engine().Step();
+  }
+  GameObject& Named(std::string_view name) {
+    for (GameObject* root : engine().RootObjects()) {
+      if (GameObject* found = FindUnder(*root, name)) return *found;
+    }
+    ADD_FAILURE() << "no object " << name;
+    return *engine().RootObjects().front();
+  }
+  // Shows the object and everything above it, as the game does when it comes up.
+  void ShowWithParents(std::string_view name) {
+    for (Transform* t = &Named(name).transform(); t; t = t->parent())
+      t->gameObject().SetActive(true);
+  }
+  UiRect OnScreen(std::string_view name) {
+    return ResolvePlacement(Named(name), GetParam().width, GetParam().height).ScreenBounds();
+  }
+};
+
+TEST_P(MainSceneLayoutTest, TheMoveHintsTextStaysClearOfTheStickButtons) {
+  ShowWithParents("Indication Text");
+  const UiRect text = OnScreen("Indication Text");
+  const UiRect screen{Vec2(0), Vec2(GetParam().width, GetParam().height)};
+  EXPECT_TRUE(Inside(text, screen)) << Describe(text);
+  for (const char* button : {"Triple Stick Rewarded Button", "StickBtn1", "StickBtn2"}) {
+    const UiRect other = OnScreen(button);
+    EXPECT_FALSE(Overlap(text, other))
+        << button << ": " << Describe(text) << " and " << Describe(other);
+  }
+}
+
+TEST_P(MainSceneLayoutTest, EverySettingsButtonLiesInsideTheSettingsBox) {
+  ShowWithParents("Settings Box");
+  const UiRect box = OnScreen("Settings Box");
+  for (const char* button : {"Privacy", "More games", "Rate us", "Sound On", "Music On",
+                             "Vibration On", "Settings Title"}) {
+    const UiRect inside = OnScreen(button);
+    EXPECT_TRUE(Inside(inside, box))
+        << button << ": " << Describe(inside) << " in " << Describe(box);
+  }
+}
+
+TEST_P(MainSceneLayoutTest, TheNotReadyNoticeIsOnTheScreenAndClearOfTheStickButtons) {
+  ShowWithParents("Triple Stick Not Ready Notice");
+  const UiRect notice = OnScreen("Triple Stick Not Ready Notice");
+  const UiRect screen{Vec2(0), Vec2(GetParam().width, GetParam().height)};
+  EXPECT_TRUE(Inside(notice, screen)) << Describe(notice);
+  for (const char* button : {"StickBtn1", "StickBtn2", "Palette"})
+    EXPECT_FALSE(Overlap(notice, OnScreen(button))) << button;
+  EXPECT_TRUE(Inside(OnScreen("Triple Stick Not Ready Notice Text"), notice));
+}
+
+TEST_P(MainSceneLayoutTest, TheDoneTickIsHiddenWhenPlayStarts) {
+  ShowWithParents("GamePlayPanel");
+  EXPECT_FALSE(Named("DoneBtn").activeSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(Portrait, MainSceneLayoutTest,
+                         ::testing::Values(ScreenSize{540, 960}, ScreenSize{1080, 1920}),
+                         [](const auto& info) {
+                           std::ostringstream name;
+                           name << info.param.width << "x" << info.param.height;
+                           return name.str();
+                         });
+
+}  // namespace
+}  // namespace gp::testing
