@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Regenerates the board content with the built board tool: the gem, block marker and
-# stick templates with the marker sprite, one prepared board per picture of
+# stick templates with the marker sprite (the sticks' pens are drawn from
+# content/models/stick_*.glb, which tools/make_models.py makes; the tool copies them into
+# a CONTENT_DIR that lacks them), one prepared board per picture of
 # content/pictures/ (content/boards/<name>.json) and the phone-case boards
 # (content/boards/phone/<name>.json), and the boards of the smooth pictures of
 # content/pictures/smooth/, downscaled and reduced to a few colours first. The output is

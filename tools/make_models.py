@@ -3,7 +3,8 @@
 
     python3 tools/make_models.py [--root REPO]
 
-content/models/*.glb        glTF 2.0 binaries: the customer, phone, bag, book and keychain
+content/models/*.glb        glTF 2.0 binaries: the customer, phone, bag, book, keychain and
+                            the two sticks (their templates are the board tool's)
 content/templates/products/ the six end products (kinds 0 to 5), on the models' meshes
 content/templates/hints/    what the customer holds for each kind
 content/templates/placing/  where the gem art goes on each kind (pose only)
@@ -19,7 +20,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from model_parts import customer, glb, products  # noqa: E402
+from model_parts import customer, glb, products, sticks  # noqa: E402
 from scene_parts import catalogue  # noqa: E402
 from scene_parts.scene import Scene  # noqa: E402
 
@@ -53,7 +54,8 @@ def main():
     os.makedirs(models, exist_ok=True)
     for name, build in (("customer", customer.build), ("phone", products.phone),
                         ("bag", products.bag), ("book", products.book),
-                        ("keychain", products.keychain)):
+                        ("keychain", products.keychain), ("stick_single", sticks.single),
+                        ("stick_triple", sticks.triple)):
         with open(os.path.join(models, name + ".glb"), "wb") as f:
             f.write(glb.write(build()))
     write_templates(args.root)

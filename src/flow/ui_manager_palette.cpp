@@ -2,10 +2,12 @@
 // colour selection and the automatic advance to the next colour with gems left.
 #include <string>
 
+#include "flow/player_controller.h"
 #include "flow/ui_manager.h"
 #include "painting/dimond_btn_controller.h"
 #include "painting/game_controller.h"
 #include "painting/image_manager.h"
+#include "painting/paint_manager.h"
 #include "painting/per_block_data.h"
 #include "painting/stick_dimonds.h"
 #include "platform/physics.h"
@@ -20,6 +22,13 @@ void SetBlockLive(const Ref<GameObject>& block, bool live) {
   if (auto* box = object->GetComponent<BoxCollider>()) box->SetEnabled(live);
   const auto* record = object->GetComponent<PerBlockData>();
   if (GameObject* marker = record ? record->Image.Get() : nullptr) marker->SetActive(live);
+}
+
+// The stick in the player's hand: the pen driver's active stick.
+GameObject* HeldStick() {
+  PlayerController* player = PlayerController::Instance.Get();
+  PaintManager* pen = player ? player->GetComponent<PaintManager>() : nullptr;
+  return pen ? pen->bottel.Get() : nullptr;
 }
 
 }  // namespace
@@ -56,6 +65,11 @@ void UIManager::enableItems(std::int32_t i) {
   const auto stick = static_cast<std::size_t>(game->CurStickNum);
   GameObject* shown = stick < board->Sticks.size() ? board->Sticks[stick].Get() : nullptr;
   if (auto* visuals = shown ? shown->GetComponent<StickDimonds>() : nullptr)
+    visuals->SetCurrentDimond(i);
+  // The stick the player holds shows the colour it paints, whichever stick it is; without
+  // this a stick chosen after the first one kept the colour it was chosen with.
+  GameObject* held = HeldStick();
+  if (auto* visuals = held && held != shown ? held->GetComponent<StickDimonds>() : nullptr)
     visuals->SetCurrentDimond(i);
   DisablePreviousBlocks();
   for (const Ref<GameObject>& block : board->blockData[static_cast<std::size_t>(i)].Block) {

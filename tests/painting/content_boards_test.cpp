@@ -4,6 +4,7 @@
 
 #include "painting/board_tool/board_builder.h"
 #include "painting/per_block_data.h"
+#include "painting/stick_dimonds.h"
 #include "painting/tool_runner.h"
 #include "platform/engine.h"
 #include "support/engine_fixture.h"
@@ -61,6 +62,32 @@ TEST_F(ContentBoardsTest, PhoneCaseBoardsAreSoundAndMarkedAsPhoneCases) {
     }
   }
   EXPECT_GE(boards, 3u);
+}
+
+// Whatever colour a player picks on any content board, the stick in the hand can show it.
+TEST_F(ContentBoardsTest, EveryStickOfEveryBoardHasADrawnPenAndAGemForEveryColour) {
+  std::size_t boards = 0;
+  for (const auto& file : FilesUnder(kContent / "boards")) {
+    ++boards;
+    SCOPED_TRACE(file.string());
+    ObjectFileResult loaded = LoadObjectFile(engine(), kContent / "boards" / file, true);
+    ASSERT_TRUE(loaded.Ok()) << loaded.error;
+    auto* board = loaded.root()->GetComponent<ImageManager>();
+    ASSERT_NE(board, nullptr);
+    for (const Ref<GameObject>& stick : board->Sticks) {
+      ASSERT_TRUE(stick);
+      const auto* visuals = stick->GetComponent<StickDimonds>();
+      ASSERT_NE(visuals, nullptr);
+      EXPECT_GE(visuals->Dimonds.size(), board->blockData.size()) << stick->name;
+      Transform* pen = stick->transform().Find("Pen");
+      ASSERT_NE(pen, nullptr) << stick->name;
+      std::vector<MeshRenderer*> parts;
+      pen->gameObject().GetComponentsInChildren(parts, true);
+      EXPECT_GT(parts.size(), visuals->Dimonds.size()) << stick->name;
+    }
+    engine().ReleaseTemplate(*loaded.root());
+  }
+  EXPECT_GE(boards, 15u);
 }
 
 TEST_F(ContentBoardsTest, TheGemTemplatesHaveThreeDifferentCuts) {

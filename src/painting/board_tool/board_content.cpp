@@ -1,13 +1,9 @@
 #include "painting/board_tool/board_content.h"
 
 #include "painting/board_tool/play_content.h"
-#include "painting/collion_by_block.h"
-#include "painting/collision_by_3_block.h"
+#include "painting/board_tool/stick_content.h"
 #include "painting/image_manager.h"
-#include "painting/stick_dimonds.h"
 #include "platform/engine.h"
-#include "platform/gestures.h"
-#include "platform/physics.h"
 #include "platform/render.h"
 
 namespace gp::board {
@@ -71,84 +67,6 @@ GameObject& BuildMarker(Engine& engine, const std::shared_ptr<Sprite>& sprite, b
   return root;
 }
 
-// A tip or side detector: a small trigger box on the ignore-ray layer, so pointer rays
-// pass through the stick to the board.
-GameObject& AddTip(GameObject& stick, const std::string& name, Vec3 position) {
-  GameObject& tip = stick.CreateChild(name);
-  tip.SetLayer(LayerMask::kIgnoreRaycast);
-  tip.transform().SetLocalPosition(position);
-  auto& box = tip.AddComponent<BoxCollider>();
-  box.isTrigger = true;
-  box.size = Vec3(0.4f, 0.8f, 0.4f);
-  return tip;
-}
-
-// The dab a tip plays when it places: a quick squash of its first child.
-void AddDab(GameObject& tip, const std::shared_ptr<Material>& material) {
-  GameObject& dab = tip.CreateChild("Dab");
-  dab.transform().SetLocalScale(Vec3(0.3f, 0.1f, 0.3f));
-  AddMesh(dab, "Cube", material);
-  auto& squash = dab.AddComponent<SimpleAnimation>();
-  squash.scaleKeys = {{0, Vec3(0.3f, 0.1f, 0.3f)},
-                      {0.08f, Vec3(0.45f, 0.05f, 0.45f)},
-                      {0.2f, Vec3(0.3f, 0.1f, 0.3f)}};
-  squash.playOnStart = false;
-}
-
-// One hidden gem visual per group number, held just above the tip.
-void AddGemVisuals(GameObject& stick, Vec3 at) {
-  auto& visuals = stick.AddComponent<StickDimonds>();
-  GameObject& holder = stick.CreateChild("Gems");
-  for (int k = 0; k < kStickGemVisuals; ++k) {
-    GameObject& gem = holder.CreateChild("Gem " + std::to_string(k));
-    gem.transform().SetLocalPose(at, EulerToQuat(Vec3(90, 0, 0)), Vec3(0.45f));
-    AddMesh(gem, "GemRound", MakeMaterial("StickGem", ShadingModel::Gem, Color::White()));
-    gem.SetActive(false);
-    visuals.Dimonds.emplace_back(&gem);
-  }
-}
-
-// Sticks are sized for cubes of size 1: the pen driver holds a stick 1.5 above the
-// surface under the finger and 0.4 nearer, so the tips reach down into the blocks. The
-// drag-to-move component is off until the pen driver's first hit after a press.
-GameObject& BuildStick(Engine& engine, bool triple) {
-  GameObject& root = engine.CreateTemplate(triple ? "Stick3" : "Stick1");
-  auto material =
-      MakeMaterial(triple ? "Stick3" : "Stick1", ShadingModel::Lit,
-                   triple ? Color{0.35f, 0.55f, 0.9f, 1} : Color{0.95f, 0.7f, 0.25f, 1});
-  GameObject& handle = root.CreateChild("Body");
-  handle.transform().SetLocalPose(Vec3(0, 0.4f, 0.4f), Quat(1, 0, 0, 0), Vec3(0.2f, 2.4f, 0.2f));
-  AddMesh(handle, "Cube", material);
-  // The drag moves the stick along x; the pen driver pins its height and depth to the
-  // surface under the finger.
-  auto& drag = root.AddComponent<DragToMove>();
-  drag.axes = Vec3(1, 0, 0);
-  drag.SetEnabled(false);
-  if (triple) {
-    GameObject& bar = root.CreateChild("Bar");
-    bar.transform().SetLocalPose(Vec3(0, -0.8f, 0.4f), Quat(1, 0, 0, 0), Vec3(2.4f, 0.2f, 0.2f));
-    AddMesh(bar, "Cube", material);
-    GameObject& tip = AddTip(root, "Tip", Vec3(0, -1.2f, 0.4f));
-    GameObject& leftTip = AddTip(root, "LeftTip", Vec3(-1, -1.2f, 0.4f));
-    GameObject& rightTip = AddTip(root, "RightTip", Vec3(1, -1.2f, 0.4f));
-    AddDab(tip, material);
-    auto& middle = tip.AddComponent<CollisionBy3Block>();
-    auto& left = leftTip.AddComponent<LeftTriggerDetector>();
-    auto& right = rightTip.AddComponent<RightTriggerDetector>();
-    left.IsLeft = true;
-    left.MainScript = Ref<CollisionBy3Block>(&middle);
-    right.MainScript = Ref<CollisionBy3Block>(&middle);
-    middle.Leftt = Ref<LeftTriggerDetector>(&left);
-    middle.right = Ref<RightTriggerDetector>(&right);
-  } else {
-    GameObject& tip = AddTip(root, "Tip", Vec3(0, -1.2f, 0.4f));
-    AddDab(tip, material);
-    tip.AddComponent<CollionByBlock>();
-  }
-  AddGemVisuals(root, Vec3(0, -0.55f, 0.4f));
-  return root;
-}
-
 const Color kGemWhite{1, 1, 1, 1};
 
 }  // namespace
@@ -184,8 +102,10 @@ BoardContent BuildBoardContent(Engine& engine, std::shared_ptr<Sprite> markerSpr
   }
   content.marker = &BuildMarker(engine, markerSprite, false);
   content.phoneMarker = &BuildMarker(engine, markerSprite, true);
-  content.singleStick = &BuildStick(engine, false);
-  content.tripleStick = &BuildStick(engine, true);
+  content.singleStick = &BuildStick(engine, false, &content.problems);
+  content.tripleStick = &BuildStick(engine, true, &content.problems);
+  if (!content.problems.empty())
+    Log::Error("The sticks lack parts of their pens: " + content.problems);
   library.Register(std::string(kMarkerTemplate), *content.marker);
   library.Register(std::string(kPhoneMarkerTemplate), *content.phoneMarker);
   library.Register(std::string(kSingleStickTemplate), *content.singleStick);
@@ -230,6 +150,7 @@ bool WriteBoardContent(Engine& engine, const std::filesystem::path& contentDir,
                        std::string* error) {
   auto& library = engine.Service<TemplateLibrary>();
   library.SetContentDir(contentDir);
+  if (!BringStickModels(contentDir, error)) return false;
   const auto spritePath = contentDir / kMarkerSpriteFile;
   std::error_code ignored;
   std::filesystem::create_directories(spritePath.parent_path(), ignored);
@@ -247,6 +168,10 @@ bool WriteBoardContent(Engine& engine, const std::filesystem::path& contentDir,
     return false;
   }
   BoardContent content = BuildBoardContent(engine, MakeMarkerSprite(picture));
+  if (!content.problems.empty()) {
+    if (error) *error = "the sticks cannot be built: " + content.problems;
+    return false;
+  }
   const PlayContent play = BuildPlayContent(engine);
   std::vector<std::pair<std::string_view, GameObject*>> files;
   for (const auto& named : play.Named())

@@ -15,15 +15,6 @@ std::map<std::string, AssetRegistry::Factory, std::less<>>& AssetFactories() {
   return factories;
 }
 
-std::filesystem::path DefaultContentDir() {
-  if (const char* dir = std::getenv("GEMPAINT_CONTENT"); dir && *dir) return dir;
-#ifdef GEMPAINT_CONTENT_DIR
-  return GEMPAINT_CONTENT_DIR;
-#else
-  return "content";
-#endif
-}
-
 // Template and asset names are paths under the content folder: no way out of it.
 bool IsSafeContentPath(std::string_view path) {
   if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos)
@@ -113,6 +104,15 @@ std::shared_ptr<Asset> AssetRegistry::Create(std::string_view typeName) {
   auto& factories = AssetFactories();
   auto it = factories.find(typeName);
   return it == factories.end() ? nullptr : it->second();
+}
+
+std::filesystem::path TemplateLibrary::DefaultContentDir() {
+  if (const char* dir = std::getenv("GEMPAINT_CONTENT"); dir && *dir) return dir;
+#ifdef GEMPAINT_CONTENT_DIR
+  return GEMPAINT_CONTENT_DIR;
+#else
+  return "content";
+#endif
 }
 
 TemplateLibrary::TemplateLibrary(Engine& engine)
