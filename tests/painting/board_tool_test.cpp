@@ -7,6 +7,7 @@
 
 #include "painting/board_fixture.h"
 #include "painting/board_tool/board_commands.h"
+#include "painting/board_tool/stick_content.h"
 #include "painting/tool_runner.h"
 #include "platform/render.h"
 
@@ -113,6 +114,33 @@ TEST_F(BoardToolTest, PrepareNeedsTheTemplatesAndAPositiveCubeSize) {
   request.cubeSize = 1;
   ExpectBadInput(board::Prepare(request, bare, out, err));
   EXPECT_FALSE(std::filesystem::exists(output.parent_path()));
+}
+
+// The stick templates name the stick models: writing the templates into a folder that
+// lacks them brings them along, and a folder that cannot get them is refused whole.
+TEST_F(BoardToolTest, TheStickModelsComeAlongIntoAContentFolderThatLacksThem) {
+  const auto source = TemplateLibrary::DefaultContentDir();
+  for (std::string_view model : board::kStickModels) {
+    SCOPED_TRACE(model);
+    const std::string copied = ReadAll(settings.contentDir / model);
+    EXPECT_GT(copied.size(), 1000u);
+    EXPECT_TRUE(copied == ReadAll(source / model));
+  }
+  out.str("");
+  const char* before = std::getenv("GEMPAINT_CONTENT");
+  const std::string kept = before ? before : "";
+  ::setenv("GEMPAINT_CONTENT", (dir.path() / "no-content").c_str(), 1);
+  ToolSettings elsewhere;
+  elsewhere.contentDir = dir.path() / "elsewhere";
+  const int code = board::MakeTemplates(elsewhere, out, err);
+  if (before) {
+    ::setenv("GEMPAINT_CONTENT", kept.c_str(), 1);
+  } else {
+    ::unsetenv("GEMPAINT_CONTENT");
+  }
+  EXPECT_NE(err.str().find("stick model models/stick_single.glb"), std::string::npos) << err.str();
+  ExpectBadInput(code);
+  EXPECT_FALSE(std::filesystem::exists(elsewhere.contentDir / "templates" / "sticks"));
 }
 
 TEST_F(BoardToolTest, InfoDescribesTheBoardAsOneJsonObject) {
