@@ -18,6 +18,9 @@
 //   of the same finger pushed before one frame are seen in two frames, so a quick tap
 //   always shows its down frame and its up frame. Moves in one frame are merged.
 // - A touch that lifts is still listed, in phase Ended, in the frame it lifts.
+// - Desktop pan and zoom: the desktop gestures (platform/input/desktop_gestures.h) turn
+//   a right- or middle-button drag, the arrow keys, the wheel and the zoom keys into two
+//   fingers, pushed into the queue at the start of the frame's input.
 // - Desktop pinch: while the pinch modifier is held with exactly one finger down, a
 //   stand-in second touch (finger Touch::kPinchStandIn) rests where that drag began,
 //   so the game sees a two-finger gesture; the pinch zoom reads the vertical drag.

@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+#include "platform/input.h"
+#include "platform/input/desktop_gestures.h"
 #include "platform/input/input_events.h"
 #include "platform/input/sdl/sdl_event_translator.h"
 #include "scene_render_fixture.h"
@@ -102,22 +104,82 @@ TEST_F(EventTranslation, TouchFingersTakeTheLowestFreeNumber) {
   EXPECT_EQ(events[4].position, Vec2(200, 0));
 }
 
-TEST_F(EventTranslation, WheelTurnsBecomeWheelEvents) {
+TEST_F(EventTranslation, WheelTurnsPinchTwoFingersAtTheMouse) {
+  const InputService& input = engine().Service<InputService>();
+  const auto spacing = [&] {
+    return input.touchCount() == 2
+               ? glm::distance(input.GetTouch(0).position, input.GetTouch(1).position)
+               : 0.0f;
+  };
   SDL_Event wheel{};
   wheel.type = SDL_MOUSEWHEEL;
   wheel.wheel.preciseY = 1.5f;
   wheel.wheel.mouseX = 30;
   wheel.wheel.mouseY = 50;
-  Send(wheel);
-  wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
-  Send(wheel);
+  const float flips[] = {1, -1};
+  for (float flip : flips) {
+    SCOPED_TRACE(flip);
+    wheel.wheel.direction = flip > 0 ? SDL_MOUSEWHEEL_NORMAL : SDL_MOUSEWHEEL_FLIPPED;
+    Send(wheel);
+    engine().Step();  // the fingers go down about the mouse
+    ASSERT_EQ(input.touchCount(), 2);
+    const Vec2 middle = (input.GetTouch(0).position + input.GetTouch(1).position) * 0.5f;
+    EXPECT_NEAR(glm::distance(middle, Vec2(60, 300)), 0, 1e-3f);
+    const float before = spacing();
+    engine().Step();  // and spread (or close) by a tenth for each step
+    EXPECT_NEAR(spacing() / before, std::pow(1.1f, 1.5f * flip), 1e-4f);
+    engine().RunFrames(2);
+    EXPECT_EQ(input.fingersDown(), 0);
+  }
+  EXPECT_TRUE(queue().TakeWheelEvents().empty()) << "the wheel over the world is a pinch";
   wheel.wheel.preciseY = 0;  // a sideways turn only
   Send(wheel);
-  const auto events = queue().TakeWheelEvents();
-  ASSERT_EQ(events.size(), 2u);
-  EXPECT_FLOAT_EQ(events[0].delta, 1.5f);
-  EXPECT_EQ(events[0].position, Vec2(60, 300));
-  EXPECT_FLOAT_EQ(events[1].delta, -1.5f);
+  engine().RunFrames(2);
+  EXPECT_EQ(input.touchCount(), 0);
+}
+
+TEST_F(EventTranslation, ButtonsAndKeysReachTheDesktopGestures) {
+  DesktopGestures& desktop = engine().Service<DesktopGestures>();
+  for (Uint8 button : {SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE}) {
+    Send(MouseButton(SDL_MOUSEBUTTONDOWN, 10, 20, button));
+    EXPECT_TRUE(desktop.dragging()) << int(button);
+    Send(MouseButton(SDL_MOUSEBUTTONUP, 10, 20, button));
+    EXPECT_FALSE(desktop.dragging()) << int(button);
+  }
+  Send(MouseButton(SDL_MOUSEBUTTONDOWN, 10, 20, SDL_BUTTON_RIGHT, SDL_TOUCH_MOUSEID));
+  EXPECT_FALSE(desktop.dragging()) << "a touch copy";
+
+  struct Case {
+    SDL_Keycode sym;
+    DesktopKey key;
+  };
+  const Case cases[] = {{SDLK_LEFT, DesktopKey::Left},       {SDLK_RIGHT, DesktopKey::Right},
+                        {SDLK_UP, DesktopKey::Up},           {SDLK_DOWN, DesktopKey::Down},
+                        {SDLK_PLUS, DesktopKey::ZoomIn},     {SDLK_EQUALS, DesktopKey::ZoomIn},
+                        {SDLK_KP_PLUS, DesktopKey::ZoomIn},  {SDLK_MINUS, DesktopKey::ZoomOut},
+                        {SDLK_KP_MINUS, DesktopKey::ZoomOut}};
+  const auto key = [](Uint32 type, SDL_Keycode sym, Uint8 repeat = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = sym;
+    e.key.repeat = repeat;
+    return e;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sym);
+    Send(key(SDL_KEYDOWN, c.sym));
+    EXPECT_TRUE(desktop.held(c.key));
+    Send(key(SDL_KEYUP, c.sym));
+    EXPECT_FALSE(desktop.held(c.key));
+  }
+  Send(key(SDL_KEYDOWN, SDLK_a));
+  for (DesktopKey k : {DesktopKey::Left, DesktopKey::ZoomIn, DesktopKey::ZoomOut})
+    EXPECT_FALSE(desktop.held(k)) << "another key";
+  Send(key(SDL_KEYDOWN, SDLK_UP));
+  Send(MouseButton(SDL_MOUSEBUTTONDOWN, 10, 20, SDL_BUTTON_MIDDLE));
+  Send(Window(SDL_WINDOWEVENT_FOCUS_LOST));  // let go elsewhere: never seen
+  EXPECT_FALSE(desktop.held(DesktopKey::Up));
+  EXPECT_FALSE(desktop.dragging());
 }
 
 TEST_F(EventTranslation, CtrlOrShiftHeldIsThePinchModifier) {

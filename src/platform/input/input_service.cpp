@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "platform/input.h"
+#include "platform/input/desktop_gestures.h"
 
 namespace gp {
 
@@ -32,6 +33,8 @@ void InputService::OnPhase(FramePhase phase) {
   }
   previousPosition_ = position_;
   const bool wasHeld = held_;
+  // The desktop's two-finger gestures of this frame join the queue before it is read.
+  if (DesktopGestures* desktop = engine_.FindService<DesktopGestures>()) desktop->Frame();
   TakeEvents();
   UpdateStandIn();
   UpdatePrimary(wasHeld);

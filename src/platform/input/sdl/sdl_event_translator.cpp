@@ -3,8 +3,50 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <optional>
+
+#include "platform/input/desktop_gestures.h"
 
 namespace gp {
+
+namespace {
+
+std::optional<MouseButton> ButtonOf(Uint8 button) {
+  switch (button) {
+    case SDL_BUTTON_LEFT:
+      return MouseButton::Left;
+    case SDL_BUTTON_RIGHT:
+      return MouseButton::Right;
+    case SDL_BUTTON_MIDDLE:
+      return MouseButton::Middle;
+    default:
+      return std::nullopt;
+  }
+}
+
+std::optional<DesktopKey> KeyOf(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_LEFT:
+      return DesktopKey::Left;
+    case SDLK_RIGHT:
+      return DesktopKey::Right;
+    case SDLK_UP:
+      return DesktopKey::Up;
+    case SDLK_DOWN:
+      return DesktopKey::Down;
+    case SDLK_PLUS:
+    case SDLK_EQUALS:
+    case SDLK_KP_PLUS:
+      return DesktopKey::ZoomIn;
+    case SDLK_MINUS:
+    case SDLK_KP_MINUS:
+      return DesktopKey::ZoomOut;
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
 
 void SdlEventTranslator::SetSizes(int windowWidth, int windowHeight, int drawableWidth,
                                   int drawableHeight) {
@@ -59,8 +101,11 @@ void SdlEventTranslator::Handle(const SDL_Event& event, Engine& engine, InputQue
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
           event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         const bool focus = event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
-        // Keys let go while another window had the focus are never seen.
-        if (!focus) queue.SetPinchModifier(false);
+        // Keys and buttons let go while another window had the focus are never seen.
+        if (!focus) {
+          queue.SetPinchModifier(false);
+          if (auto* desktop = engine.FindService<DesktopGestures>()) desktop->ReleaseAll();
+        }
         if (focus_ != focus) {
           focus_ = focus;
           engine.NotifyFocus(focus);
@@ -74,30 +119,46 @@ void SdlEventTranslator::Handle(const SDL_Event& event, Engine& engine, InputQue
       engine.NotifyPause(false);
       break;
     case SDL_KEYDOWN:
-    case SDL_KEYUP:
+    case SDL_KEYUP: {
       queue.SetPinchModifier((event.key.keysym.mod & (KMOD_CTRL | KMOD_SHIFT)) != 0);
+      const auto key = KeyOf(event.key.keysym.sym);
+      if (!key || event.key.repeat) break;
+      DesktopGestures& desktop = engine.Service<DesktopGestures>();
+      if (event.type == SDL_KEYDOWN) {
+        desktop.KeyDown(*key);
+      } else {
+        desktop.KeyUp(*key);
+      }
       break;
+    }
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEBUTTONUP: {
       // Touches arrive as finger events; SDL's mouse copies of them are dropped.
-      if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
-      queue.Push(PointerEvent{
-          event.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Kind::Down : PointerEvent::Kind::Up,
-          FromWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y)), 0});
+      const auto button = ButtonOf(event.button.button);
+      if (event.button.which == SDL_TOUCH_MOUSEID || !button) break;
+      const Vec2 at =
+          FromWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+      DesktopGestures& desktop = engine.Service<DesktopGestures>();
+      if (event.type == SDL_MOUSEBUTTONDOWN) {
+        desktop.ButtonDown(*button, at);
+      } else {
+        desktop.ButtonUp(*button, at);
+      }
       break;
+    }
     case SDL_MOUSEMOTION:
       if (event.motion.which == SDL_TOUCH_MOUSEID) break;
-      queue.Push(PointerEvent{
-          PointerEvent::Kind::Move,
-          FromWindow(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)), 0});
+      engine.Service<DesktopGestures>().MouseMove(
+          FromWindow(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
       break;
     case SDL_MOUSEWHEEL: {
       if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
       float delta = event.wheel.preciseY;
       if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) delta = -delta;
       if (delta == 0) break;
-      queue.Push(WheelEvent{delta, FromWindow(static_cast<float>(event.wheel.mouseX),
-                                              static_cast<float>(event.wheel.mouseY))});
+      engine.Service<DesktopGestures>().Wheel(delta,
+                                              FromWindow(static_cast<float>(event.wheel.mouseX),
+                                                         static_cast<float>(event.wheel.mouseY)));
       break;
     }
     case SDL_FINGERDOWN:

@@ -1,8 +1,10 @@
 #pragma once
-// Turns SDL's events into the engine's: mouse, touch and wheel into the input queue
-// (screen pixels with the origin at the bottom-left corner), a held Ctrl or Shift into
-// the pinch modifier, focus and background changes into the engine's notices, and a
-// close into the quit flag. Window sizes are the display's business.
+// Turns SDL's events into the engine's: touch fingers into the input queue (screen pixels
+// with the origin at the bottom-left corner); the mouse's buttons, motion and wheel and
+// the arrow and zoom keys into the desktop gestures (one painting finger, two fingers
+// that pan and pinch); a held Ctrl or Shift into the pinch modifier; focus and background
+// changes into the engine's notices; and a close into the quit flag. Window sizes are
+// the display's business.
 #include <cstdint>
 #include <optional>
 #include <vector>
