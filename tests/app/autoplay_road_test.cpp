@@ -1,6 +1,7 @@
 // The whole road: seven levels through the six product kinds (levels 0 to 5) and one
 // drawn level, each ending with its photograph in the gallery folder, played by the
-// built-in player in this process and by `gempaint --headless --autoplay` as a process.
+// built-in player in this process and by `gempaint --headless --autoplay` as a process,
+// with fingers on the touch screen and with the desktop's mouse and keys alone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <sstream>
 
 #include "app/common/autoplay_run.h"
+#include "platform/input/desktop_gestures.h"
 #include "platform/render.h"
 #include "support/engine_fixture.h"
 #include "support/game_process.h"
@@ -94,6 +96,31 @@ TEST(AutoplayGameTest, TheHeadlessGamePlaysSevenLevels) {
   for (const char* stage : {"menu", "loading", "painting", "complete", "finish"})
     EXPECT_TRUE(std::filesystem::exists(shots / ("level6-" + std::string(stage) + ".png")))
         << stage;
+}
+
+TEST_F(AutoplayRoadTest, AMousePlayerFinishesEveryProductKind) {
+  RenderService::Configure(engine(), DisplaySettings{});
+  app::AutoplaySettings settings;
+  settings.levels = 7;
+  settings.device = app::AutoplayDevice::Mouse;
+  std::ostringstream out;
+  ASSERT_EQ(app::StartAndPlay(engine(), settings, out), 0) << out.str();
+  ExpectSevenLevels(out.str(), dataDir() / "Faces", 540, 960);
+  EXPECT_NE(engine().FindService<DesktopGestures>(), nullptr) << "played through the mouse";
+}
+
+TEST(AutoplayGameTest, TheHeadlessGamePlaysSevenLevelsWithTheMouse) {
+  ASSERT_TRUE(std::filesystem::exists(GameExecutable())) << GameExecutable();
+  TempDir dir;
+  const auto data = dir.path() / "data";
+  const auto log = dir.path() / "output.txt";
+  const int code = RunGame({"--headless", "--autoplay", "--input", "mouse", "--levels", "7",
+                            "--data-dir", data.string()},
+                           log);
+  std::ifstream in(log);
+  const std::string output{std::istreambuf_iterator<char>(in), {}};
+  ASSERT_EQ(code, 0) << output;
+  ExpectSevenLevels(output, data / "Faces", 1080, 1920);
 }
 
 TEST_F(AutoplayRoadTest, AStuckLevelEndsWithExitOneAndItsReason) {

@@ -32,6 +32,16 @@ TEST(GameCommandLineTest, BadOptionsExitWithTwo) {
   EXPECT_NE(err.find("--frames needs a value (N)"), std::string::npos);
 }
 
+TEST(GameCommandLineTest, TheInputIsTouchOrMouseAndGoesWithAutoplay) {
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(RunGame({"gempaint", "--headless", "--autoplay", "--input", "pen"}), 2);
+  EXPECT_EQ(RunGame({"gempaint", "--headless", "--input", "mouse"}), 2);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("gempaint: --input needs touch or mouse, not 'pen'"), std::string::npos);
+  EXPECT_NE(err.find("--levels, --screenshot-dir and --input go with --autoplay"),
+            std::string::npos);
+}
+
 TEST(GameCommandLineTest, HelpListsEveryOption) {
   ::testing::internal::CaptureStdout();
   EXPECT_EQ(RunGame({"gempaint", "--help"}), 0);

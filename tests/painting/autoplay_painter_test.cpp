@@ -2,6 +2,7 @@
 // stick drags pushed into the input queue.
 #include <gtest/gtest.h>
 
+#include "app/common/autoplay_mouse.h"
 #include "app/common/autoplay_painter.h"
 #include "play_fixture.h"
 
@@ -49,6 +50,23 @@ TEST_F(AutoplayPainterTest, BlocksOutOfReachAreBroughtIntoViewWithTwoFingers) {
   EXPECT_TRUE(outcome.finished) << outcome.error;
   EXPECT_EQ(outcome.gemsPlaced, 12);
   EXPECT_GT(glm::length(camera->transform().position() - before), 0.5f) << "the view was panned";
+}
+
+TEST_F(AutoplayPainterTest, WithTheMouseBlocksOutOfReachArePannedIntoView) {
+  StartBoard(kFourColours);
+  BuildPalette();
+  camera->GetComponent<CameraPinchZoom>()->minSize = 0.5f;
+  camera->orthographicSize = 1;
+  const Vec3 before = camera->transform().position();
+  app::AutoplayMouse mouse(engine());
+  app::AutoplayPainter painter(engine(), mouse);
+  const app::PaintOutcome outcome = painter.PaintBoard();
+  EXPECT_TRUE(outcome.finished) << outcome.error;
+  EXPECT_EQ(outcome.gemsPlaced, 12);
+  EXPECT_GT(glm::length(camera->transform().position() - before), 0.5f) << "the view was panned";
+  EXPECT_GE(mouse.dragPans(), 1);
+  EXPECT_GE(mouse.keyPans(), 1);
+  EXPECT_EQ(mouse.wheelZooms() + mouse.keyZooms(), 0) << "panned, never zoomed out";
 }
 
 TEST_F(AutoplayPainterTest, ABlockThatNeverTakesAGemIsReported) {

@@ -20,9 +20,25 @@ GameObject* FindUnder(GameObject& object, std::string_view name) {
 
 }  // namespace
 
-AutoplayHand::AutoplayHand(Engine& engine) : engine_(engine), queue_(engine.Service<InputQueue>()) {
+AutoplayInput::AutoplayInput(Engine& engine) : engine_(engine) {
   engine.Service<InputService>();
 }
+
+bool AutoplayInput::WaitUntil(const std::function<bool()>& done, double seconds) {
+  const double end = engine_.time() + seconds;
+  while (!done()) {
+    if (engine_.time() >= end) return false;
+    engine_.Step();
+  }
+  return true;
+}
+
+void AutoplayInput::Wait(double seconds) {
+  engine_.RunFor(seconds);
+}
+
+AutoplayHand::AutoplayHand(Engine& engine)
+    : AutoplayInput(engine), queue_(engine.Service<InputQueue>()) {}
 
 void AutoplayHand::Push(PointerEvent::Kind kind, Vec2 position, int finger) {
   queue_.Push(PointerEvent{kind, position, finger});
@@ -97,17 +113,13 @@ void AutoplayHand::TwoFingerDrag(Vec2 from, Vec2 to, float apart, int steps) {
   position_ = at - half;
 }
 
-bool AutoplayHand::WaitUntil(const std::function<bool()>& done, double seconds) {
-  const double end = engine_.time() + seconds;
-  while (!done()) {
-    if (engine_.time() >= end) return false;
-    engine_.Step();
-  }
-  return true;
+void AutoplayHand::Zoom(Vec2 centre, float factor) {
+  const float from = static_cast<float>(engine_.screenHeight()) * 0.15f;
+  Pinch(centre, from, from * factor, 20);
 }
 
-void AutoplayHand::Wait(double seconds) {
-  engine_.RunFor(seconds);
+void AutoplayHand::Pan(Vec2 from, Vec2 to) {
+  TwoFingerDrag(from, to, static_cast<float>(engine_.screenHeight()) * 0.1f);
 }
 
 std::optional<Vec2> ScreenCentreOf(GameObject& object) {

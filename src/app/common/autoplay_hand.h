@@ -1,7 +1,7 @@
 #pragma once
-// The built-in player's hand: fingers on the screen, as a person's would be. Every
-// gesture goes through the engine's input queue, one frame at a time, so the game sees
-// exactly what a touch screen would give it (presses, moves, lifts, two-finger pinches).
+// The built-in player's hands on the game, whichever the input: a touch screen's fingers
+// or the desktop's mouse and keys. Every gesture goes through the engine's input path, one
+// frame at a time, so the game sees exactly what a person's hands would give it.
 // Positions are screen pixels, origin at the bottom-left corner.
 #include <functional>
 #include <optional>
@@ -12,18 +12,53 @@
 
 namespace gp::app {
 
-class AutoplayHand {
+class AutoplayInput {
+ public:
+  explicit AutoplayInput(Engine& engine);
+  virtual ~AutoplayInput() = default;
+  AutoplayInput(const AutoplayInput&) = delete;
+  AutoplayInput& operator=(const AutoplayInput&) = delete;
+
+  // Down in one frame, up in the next.
+  virtual void Tap(Vec2 position) = 0;
+  // Down and held (one frame).
+  virtual void Press(Vec2 position) = 0;
+  // Held (or hovering) and moved in `steps` frames of equal moves, ending exactly at
+  // `position`.
+  virtual void MoveTo(Vec2 position, int steps) = 0;
+  void MoveTo(Vec2 position) { MoveTo(position, 1); }
+  // Lifted (one frame).
+  virtual void Release() = 0;
+  // Brings the view `factor` times closer (further, below 1) about `centre`.
+  virtual void Zoom(Vec2 centre, float factor) = 0;
+  // Drags the view so that the world under `from` comes under `to`.
+  virtual void Pan(Vec2 from, Vec2 to) = 0;
+
+  // Runs frames until `done` holds or `seconds` of game time have passed; true when it
+  // held.
+  bool WaitUntil(const std::function<bool()>& done, double seconds);
+  // Runs frames for this much game time.
+  void Wait(double seconds);
+
+ protected:
+  Engine& engine_;
+};
+
+// The touch screen: one finger taps and drags, two pinch and pan, all pushed into the
+// engine's input queue as a phone's touches would be.
+class AutoplayHand final : public AutoplayInput {
  public:
   explicit AutoplayHand(Engine& engine);
 
-  // Down in one frame, up in the next.
-  void Tap(Vec2 position);
-  // Down and held (one frame).
-  void Press(Vec2 position);
-  // Held and moved in `steps` frames of equal moves, ending exactly at `position`.
-  void MoveTo(Vec2 position, int steps = 1);
-  // Lifted (one frame).
-  void Release();
+  void Tap(Vec2 position) override;
+  void Press(Vec2 position) override;
+  using AutoplayInput::MoveTo;
+  void MoveTo(Vec2 position, int steps) override;
+  void Release() override;
+  // A pinch about `centre` that begins with the fingers 0.15 of the screen's height apart.
+  void Zoom(Vec2 centre, float factor) override;
+  // A two-finger drag, the fingers a tenth of the screen's height apart.
+  void Pan(Vec2 from, Vec2 to) override;
   bool down() const { return down_; }
   Vec2 position() const { return position_; }
 
@@ -34,15 +69,8 @@ class AutoplayHand {
   // over `steps` frames, then lifted: the two-finger pan.
   void TwoFingerDrag(Vec2 from, Vec2 to, float apart, int steps = 20);
 
-  // Runs frames until `done` holds or `seconds` of game time have passed; true when it
-  // held.
-  bool WaitUntil(const std::function<bool()>& done, double seconds);
-  // Runs frames for this much game time.
-  void Wait(double seconds);
-
  private:
   void Push(PointerEvent::Kind kind, Vec2 position, int finger);
-  Engine& engine_;
   InputQueue& queue_;
   Vec2 position_{0};
   bool down_ = false;

@@ -95,7 +95,7 @@ bool AutoplayPainter::PanTowards(std::size_t group) {
   if (glm::length(by) > most) by *= most / glm::length(by);
   const Transform* camera = Camera::main() ? &Camera::main()->transform() : nullptr;
   const Vec3 before = camera ? camera->position() : Vec3(0);
-  hand_.TwoFingerDrag(open, open + by, engine_.screenHeight() * 0.1f);
+  hand_.Pan(open, open + by);
   return camera && glm::length(camera->position() - before) > 1e-3f;
 }
 

@@ -19,7 +19,7 @@ struct PaintOutcome {
 
 class AutoplayPainter {
  public:
-  AutoplayPainter(Engine& engine, AutoplayHand& hand) : engine_(engine), hand_(hand) {}
+  AutoplayPainter(Engine& engine, AutoplayInput& hand) : engine_(engine), hand_(hand) {}
 
   // Called between two strokes (closing ad offers, switching sticks, screenshots).
   std::function<void()> betweenStrokes;
@@ -35,14 +35,14 @@ class AutoplayPainter {
   // One stroke over the waiting blocks of a group that a finger can reach; false when
   // none is in reach.
   bool StrokeOver(std::size_t group);
-  // A two-finger pan that brings the group's nearest waiting block towards the open
-  // middle of the screen; false when the view did not move.
+  // A pan (two fingers, or the mouse's) that brings the group's nearest waiting block towards the
+  // open middle of the screen; false when the view did not move.
   bool PanTowards(std::size_t group);
   // Where the group's waiting blocks show on the screen (only those a finger can touch).
   std::vector<Vec2> WaitingOnScreen(std::size_t group, bool reachableOnly);
   int Waiting(std::size_t group) const;
   Engine& engine_;
-  AutoplayHand& hand_;
+  AutoplayInput& hand_;
 };
 
 }  // namespace gp::app

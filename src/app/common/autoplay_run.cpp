@@ -1,8 +1,10 @@
 #include "app/common/autoplay_run.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "app/common/autoplay_hand.h"
+#include "app/common/autoplay_mouse.h"
 #include "app/common/autoplay_painter.h"
 #include "app/common/content_scenes.h"
 #include "flow/player_controller.h"
@@ -38,10 +40,19 @@ std::string GemArtName(const PlayerController* player) {
   return "?";
 }
 
+std::unique_ptr<AutoplayInput> MakeInput(Engine& engine, AutoplayDevice device) {
+  if (device == AutoplayDevice::Mouse) return std::make_unique<AutoplayMouse>(engine);
+  return std::make_unique<AutoplayHand>(engine);
+}
+
 class LevelPlayer {
  public:
   LevelPlayer(Engine& engine, const AutoplaySettings& settings)
-      : engine_(engine), settings_(settings), hand_(engine), painter_(engine, hand_) {
+      : engine_(engine),
+        settings_(settings),
+        input_(MakeInput(engine, settings.device)),
+        hand_(*input_),
+        painter_(engine, hand_) {
     painter_.betweenStrokes = [this] { BetweenStrokes(); };
     painter_.beforeColour = [this] { CloseAdOffers(); };
   }
@@ -140,16 +151,16 @@ class LevelPlayer {
     return true;
   }
 
-  // Two fingers spread over the board until the numbers show (a camera size under 100);
-  // the first zoom-in of a game also picks the first colour.
+  // Zooms in over the board (two fingers spread, or the wheel or the zoom key) until the
+  // numbers show (a camera size under 100); the first zoom-in of a game also picks the
+  // first colour.
   void ZoomIn() {
     const Camera* camera = Camera::main();
     if (!camera) return;
     constexpr float kWorkingSize = 85;
     const float size = camera->orthographicSize;
     const Vec2 centre(engine_.screenWidth() * 0.45f, engine_.screenHeight() * 0.55f);
-    const float from = engine_.screenHeight() * 0.15f;
-    if (size > kWorkingSize) hand_.Pinch(centre, from, from * size / kWorkingSize, 20);
+    if (size > kWorkingSize) hand_.Zoom(centre, size / kWorkingSize);
     hand_.Wait(0.3);
   }
 
@@ -212,7 +223,8 @@ class LevelPlayer {
 
   Engine& engine_;
   const AutoplaySettings& settings_;
-  AutoplayHand hand_;
+  std::unique_ptr<AutoplayInput> input_;
+  AutoplayInput& hand_;
   AutoplayPainter painter_;
   int index_ = 0;
   int strokes_ = 0;

@@ -1,7 +1,7 @@
 #pragma once
 // The built-in player: plays levels of the game end to end through the real input path
-// (taps, drags and pinches pushed into the input queue), as a person would, and says how
-// each level went.
+// (taps, drags, pans and pinches of a touch screen, or the desktop's mouse and keys), as a
+// person would, and says how each level went.
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -10,6 +10,15 @@
 
 namespace gp::app {
 
+// What the built-in player plays with.
+enum class AutoplayDevice : int {
+  // Fingers on the touch screen: one paints, two pan and pinch.
+  Touch = 0,
+  // The desktop's mouse and keys alone: the left button paints, the wheel and the zoom
+  // keys zoom, right- and middle-button drags and the arrow keys pan.
+  Mouse = 1,
+};
+
 struct AutoplaySettings {
   // Levels to play; 0 for no end.
   int levels = 1;
@@ -17,6 +26,7 @@ struct AutoplaySettings {
   std::filesystem::path screenshotDir;
   // Game seconds a stage may take before the level counts as stuck.
   double stageSeconds = 60;
+  AutoplayDevice device = AutoplayDevice::Touch;
 };
 
 // Plays in the engine whose main scene is loaded (or loading). One line per level on

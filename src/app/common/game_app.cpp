@@ -98,6 +98,9 @@ const std::vector<OptionSpec>& GameOptionSpecs() {
       {"--autoplay", "", "the built-in player plays levels through the touch screen"},
       {"--levels", "N", "autoplay: levels to play (default 1 headless, no end in a window)"},
       {"--screenshot-dir", "DIR", "autoplay: a PNG of every stage of every level in DIR"},
+      {"--input", "WHAT",
+       "autoplay: touch (the default) plays with fingers on the touch screen, mouse with the "
+       "desktop's mouse and keys alone"},
       {"--data-dir", "DIR", "persistent data folder (default: $XDG_DATA_HOME/gempaint)"},
       {"--content", "DIR", "content folder (default: the source tree's content/)"},
       {"--ad-fill", "SHARE", "share of test ad network loads that fill, 0 to 1 (default 1)"},
@@ -206,6 +209,7 @@ int RunAutoplay(const GameOptions& options) {
   AutoplaySettings play;
   play.levels = options.levelsGiven ? options.levels : (window ? 0 : 1);
   play.screenshotDir = options.screenshotDir;
+  play.device = options.autoplayDevice;
   const int code = StartAndPlay(engine, play, std::cout);
   if (!options.screenshotDir.empty())
     std::cout << "screenshots of every stage are in " << options.screenshotDir << "\n";
@@ -334,8 +338,17 @@ int RunGameMain(int argc, char** argv) {
     options.levelsGiven = true;
   }
   options.screenshotDir = parsed.Get("--screenshot-dir").value_or("");
-  if ((parsed.Has("--levels") || parsed.Has("--screenshot-dir")) && !options.autoplay) {
-    std::cerr << "gempaint: --levels and --screenshot-dir go with --autoplay\n";
+  if (auto input = parsed.Get("--input")) {
+    if (*input == "mouse") {
+      options.autoplayDevice = AutoplayDevice::Mouse;
+    } else if (*input != "touch") {
+      std::cerr << "gempaint: --input needs touch or mouse, not '" << *input << "'\n";
+      return 2;
+    }
+  }
+  if ((parsed.Has("--levels") || parsed.Has("--screenshot-dir") || parsed.Has("--input")) &&
+      !options.autoplay) {
+    std::cerr << "gempaint: --levels, --screenshot-dir and --input go with --autoplay\n";
     return 2;
   }
   if (options.autoplay) return RunAutoplay(options);

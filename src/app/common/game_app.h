@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/common/ads_run.h"
+#include "app/common/autoplay_run.h"
 #include "app/common/cli.h"
 #include "app/common/crosspromo_demo.h"
 
@@ -36,6 +37,8 @@ struct GameOptions {
   int levels = 1;
   bool levelsGiven = false;
   std::string screenshotDir;
+  // What the built-in player plays with: the touch screen, or the mouse and keys alone.
+  AutoplayDevice autoplayDevice = AutoplayDevice::Touch;
 };
 
 const std::vector<OptionSpec>& GameOptionSpecs();
