@@ -78,13 +78,15 @@ class MainSceneLayoutTest : public EngineTest, public ::testing::WithParamInterf
 
 TEST_P(MainSceneLayoutTest, TheMoveHintsTextStaysClearOfTheStickButtons) {
   ShowWithParents("Indication Text");
-  const UiRect text = OnScreen("Indication Text");
   const UiRect screen{Vec2(0), Vec2(GetParam().width, GetParam().height)};
-  EXPECT_TRUE(Inside(text, screen)) << Describe(text);
-  for (const char* button : {"Triple Stick Rewarded Button", "StickBtn1", "StickBtn2"}) {
-    const UiRect other = OnScreen(button);
-    EXPECT_FALSE(Overlap(text, other))
-        << button << ": " << Describe(text) << " and " << Describe(other);
+  for (const char* hint : {"Indication Text", "Indication Backdrop"}) {
+    const UiRect text = OnScreen(hint);
+    EXPECT_TRUE(Inside(text, screen)) << hint << ": " << Describe(text);
+    for (const char* button : {"Triple Stick Rewarded Button", "StickBtn1", "StickBtn2"}) {
+      const UiRect other = OnScreen(button);
+      EXPECT_FALSE(Overlap(text, other))
+          << hint << " and " << button << ": " << Describe(text) << " and " << Describe(other);
+    }
   }
 }
 

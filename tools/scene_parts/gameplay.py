@@ -34,6 +34,9 @@ def build(scene):
                    position=(40 + HINT_WIDTH / 2, 700), anchor=(0, 0), active=False)
     ui.image(scene, "Indication Hand", hint, sprite(scene, "hand_hint"), (180, 180), position=(0, 50),
              raycast=False)
+    # A dark pill under the words, so that they read over any colour of the board.
+    ui.image(scene, "Indication Backdrop", hint, sprite(scene, "panel"), (HINT_WIDTH, 80),
+             position=(0, -80), color=(0.12, 0.08, 0.22, 0.75), raycast=False)
     ui.text(scene, "Indication Text", hint, "Drag the stick over the numbers", (HINT_WIDTH, 80),
             position=(0, -80), font_size=44, color=ui.WHITE)
     # Shown at Play for the gem arts from index 8 on.
