@@ -4,7 +4,9 @@
     /usr/bin/python3 tools/make_sprites.py [--root REPO]   (Debian python3-numpy)
 
 Soft rounded panels and buttons, round icon buttons, the speech bubble, the stick buttons
-(chosen and not chosen), the loading bar and the finish titles. Each picture is drawn at
+(chosen and not chosen), the loading bar, the finish titles (a word in capitals drawn from
+the strokes of tools/sprite_letters.py) and the stars of the finish panel's star bar (a
+hollow and the gold star that fills it). Each picture is drawn at
 the size it is shown at on the 1080 x 1920 reference screen (or half of it for the large plain panels), anti-aliased
 by supersampling a signed distance. Deterministic; needs numpy.
 """
@@ -16,7 +18,16 @@ import zlib
 
 import numpy as np
 
+import sprite_letters as letters
+
 SS = 2  # samples per pixel side
+
+# The finish titles: a word and the top and bottom colours of its pill.
+TITLES = [("GREAT!", ((150, 220, 120), (60, 170, 90))),
+          ("AWESOME!", ((255, 150, 200), (235, 80, 150))),
+          ("BEAUTIFUL!", ((255, 210, 110), (245, 140, 50))),
+          ("AMAZING!", ((190, 150, 255), (120, 80, 230))),
+          ("WONDERFUL!", ((150, 200, 255), (90, 120, 240)))]
 
 
 def write_png(path, rgba):
@@ -242,16 +253,71 @@ def hand_hint():
     return c
 
 
-def title(word_colour):
+def star_points(cx, cy, outer, inner=None):
+    inner = outer * 0.45 if inner is None else inner
+    pts = []
+    for k in range(10):
+        r = outer if k % 2 == 0 else inner
+        a = math.radians(-90 + 36 * k)
+        pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    return pts
+
+
+def word_distance(c, word, left, top, height):
+    """The distance from every sample to the word's strokes (letters.GLYPHS), in pixels."""
+    strokes, _ = letters.layout(word)
+    d = np.full(c.x.shape, 1e9)
+    for line in strokes:
+        points = [(left + x * height, top + y * height) for x, y in line]
+        if len(points) == 1:
+            points = points * 2
+        for (x1, y1), (x2, y2) in zip(points, points[1:]):
+            px, py = c.x - x1, c.y - y1
+            dx, dy = x2 - x1, y2 - y1
+            length = dx * dx + dy * dy
+            t = np.clip((px * dx + py * dy) / length, 0, 1) if length > 0 else 0
+            d = np.minimum(d, np.hypot(px - t * dx, py - t * dy))
+    return d
+
+
+def title(word, colours):
+    """A finish title: the word in white capitals with a dark rim on a soft pill."""
     w, h = 900, 240
     c = Canvas(w, h)
     c.fill(c.rrect(0, 10, w, h, 110), (0, 0, 0, 50))
-    c.gradient(c.rrect(0, 0, w, h - 10, 110), word_colour[0], word_colour[1])
-    for k in range(5):
-        x = w * (0.12 + 0.19 * k)
-        c.fill(c.polygon([(x, 30), (x + 14, 62), (x + 48, 66), (x + 22, 88), (x + 30, 122),
-                          (x, 104), (x - 30, 122), (x - 22, 88), (x - 48, 66), (x - 14, 62)]),
-               (255, 255, 255, 60))
+    c.gradient(c.rrect(0, 0, w, h - 10, 110), colours[0], colours[1])
+    c.fill(c.rrect(w * 0.06, 12, w * 0.94, h * 0.36, 60), (255, 255, 255, 60))
+    _, width = letters.layout(word)
+    height = min(118.0, 700.0 / width)
+    stroke = height * 0.22
+    left = (w - width * height) / 2
+    top = (h - 10 - height) / 2
+    rim = tuple(int(v * 0.55) for v in colours[1])
+    d = word_distance(c, word, left, top + 5, height)
+    c.fill((d <= stroke / 2 + 9).astype(float), (0, 0, 0, 70))
+    d = word_distance(c, word, left, top, height)
+    c.fill((d <= stroke / 2 + 9).astype(float), rim)
+    c.fill((d <= stroke / 2).astype(float), (255, 255, 255, 255))
+    return c
+
+
+def star_socket():
+    """A star of the finish panel's star bar before it fills: a pale hollow."""
+    d = 130
+    c = Canvas(d, d)
+    c.fill(c.polygon(star_points(d / 2, d / 2 + 5, d * 0.47)), (0, 0, 0, 45))
+    c.fill(c.polygon(star_points(d / 2, d / 2, d * 0.47)), (255, 255, 255, 230))
+    c.fill(c.polygon(star_points(d / 2, d / 2, d * 0.36)), (215, 200, 235, 255))
+    return c
+
+
+def star_fill():
+    """The gold star that fills a socket of the star bar."""
+    d = 130
+    c = Canvas(d, d)
+    c.fill(c.polygon(star_points(d / 2, d / 2, d * 0.47)), (235, 140, 30, 255))
+    c.gradient(c.polygon(star_points(d / 2, d / 2, d * 0.39)), (255, 240, 120), (255, 180, 40))
+    c.fill(c.polygon(star_points(d * 0.42, d * 0.4, d * 0.12)), (255, 255, 255, 150))
     return c
 
 
@@ -294,9 +360,10 @@ def sprites():
     out["loading_bar_fill"] = bar_fill()
     out["loading_backdrop"] = backdrop()
     out["hand_hint"] = hand_hint()
-    out["title_awesome"] = title(((255, 150, 200), (235, 80, 150)))
-    out["title_wonderful"] = title(((150, 200, 255), (90, 120, 240)))
-    out["title_beautiful"] = title(((255, 210, 110), (245, 140, 50)))
+    for word, colours in TITLES:
+        out["title_" + word.strip("!").lower()] = title(word, colours)
+    out["star_socket"] = star_socket()
+    out["star_fill"] = star_fill()
     out["palette_frame"] = palette_frame()
     return out
 
