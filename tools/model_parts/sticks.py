@@ -26,7 +26,7 @@ FERRULE_LENGTH = 0.12
 GRIP_LENGTH = 1.25
 BARREL_LENGTH = 2.7
 CAP_LENGTH = 0.25
-BODY_RADIUS = 0.21
+BODY_RADIUS = 0.23
 SEGMENTS = 12
 
 METAL = (0.80, 0.82, 0.88, 1)
@@ -63,14 +63,21 @@ def gem(center=(0, 0, 0), sides=8):
     return m
 
 
+def bezel(center=(0, 0, 0)):
+    """A thin metal ring round a gem's girdle, so the gem stands out over blocks of its
+    own colour."""
+    return g.torus(GEM_RADIUS + 0.02, 0.045, 20, 5).transformed(rotate_x=90, offset=center)
+
+
 def along_pen(mesh, start, turn):
     """A part built along +Y from the pen's contact point, tilted by TILT and turned
     `turn` degrees from up the screen toward its right, then moved to start."""
     return mesh.transformed(rotate_x=TILT, rotate_y=turn, offset=start)
 
 
-def pen_parts(start, turn, colour, cap_colour, model):
-    """The nib, grip, barrel and cap of a pen whose nib touches start."""
+def pen_parts(start, turn, colour, cap_colour, model, bezels):
+    """The nib (with the gems' bezels), grip, barrel and cap of a pen whose nib touches
+    start."""
     nib = g.frustum(0.05, 0.15, 0, NIB_LENGTH, SEGMENTS)
     at = NIB_LENGTH
     nib.extend(g.frustum(0.19, 0.19, at, at + FERRULE_LENGTH, SEGMENTS))
@@ -83,7 +90,10 @@ def pen_parts(start, turn, colour, cap_colour, model):
     barrel.extend(g.box((0.06, 0.04, 1.4), (0, 0, 0)).transformed(
         rotate_x=-90, offset=(0, at - 0.9, -(BODY_RADIUS + 0.02))))
     cap = g.frustum(BODY_RADIUS + 0.01, BODY_RADIUS * 0.6, at, at + CAP_LENGTH, SEGMENTS)
-    return [Node("Nib", along_pen(nib, start, turn), model.material("Nib", METAL)),
+    nib = along_pen(nib, start, turn)
+    for b in bezels:
+        nib.extend(b)
+    return [Node("Nib", nib, model.material("Nib", METAL)),
             Node("Grip", along_pen(grip, start, turn), model.material("Grip", GRIP)),
             Node("Barrel", along_pen(barrel, start, turn), model.material("Barrel", colour)),
             Node("Cap", along_pen(cap, start, turn), model.material("Cap", cap_colour))]
@@ -95,7 +105,8 @@ def single():
     turn = 35.0
     lean = (math.sin(math.radians(turn)), 0, math.cos(math.radians(turn)))
     contact = g.add((0, GEM_CROWN * 0.7, 0), g.scale(lean, GEM_RADIUS * 0.55))
-    parts = pen_parts(contact, turn, (0.95, 0.70, 0.25, 1), (0.85, 0.42, 0.15, 1), model)
+    parts = pen_parts(contact, turn, (0.95, 0.70, 0.25, 1), (0.85, 0.42, 0.15, 1), model,
+                      [bezel()])
     model.roots = parts + [Node("Gem", gem(), model.material("Gem", GEM_WHITE))]
     return model
 
@@ -112,10 +123,12 @@ def triple():
     head = g.slab(g.rounded_outline(2 * half, depth, 0.12, 3), GEM_CROWN * 0.4, GEM_CROWN + 0.09)
     head = head.transformed(offset=(0, 0, behind))
     gems = g.Mesh()
-    for x in (-THREE_GEM_SPACING, 0.0, THREE_GEM_SPACING):
-        gems.extend(gem((x, 0, 0)))
+    places = [(x, 0, 0) for x in (-THREE_GEM_SPACING, 0.0, THREE_GEM_SPACING)]
+    for place in places:
+        gems.extend(gem(place))
     contact = (0, GEM_CROWN + 0.05, behind)
-    parts = pen_parts(contact, turn, (0.35, 0.55, 0.90, 1), head_colour, model)
+    parts = pen_parts(contact, turn, (0.35, 0.55, 0.90, 1), head_colour, model,
+                      [bezel(place) for place in places])
     model.roots = parts + [Node("Head", head, model.material("Head", head_colour)),
                            Node("Gems", gems, model.material("Gem", GEM_WHITE))]
     return model
