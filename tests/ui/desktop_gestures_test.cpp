@@ -296,6 +296,19 @@ TEST_F(DesktopGesturesTest, TheLeftButtonIsOneFingerAndExcludesTheTwo) {
   desktop().ButtonUp(MouseButton::Left, {350, 420});
   Step(2);
   EXPECT_EQ(input().touchCount(), 0);
+  // What the two fingers were still to do when the left button took over is dropped.
+  desktop().KeyDown(DesktopKey::Down);
+  desktop().KeyUp(DesktopKey::Down);
+  Step();
+  EXPECT_EQ(Down(), 2);
+  desktop().ButtonDown(MouseButton::Left, {350, 420});
+  desktop().ButtonUp(MouseButton::Left, {350, 420});
+  int most = 0;
+  for (int frame = 0; frame < 6; ++frame) {
+    Step();
+    most = std::max(most, Down());
+  }
+  EXPECT_EQ(most, 1) << "only the painting finger";
 }
 
 TEST_F(DesktopGesturesTest, LosingTheFocusLetsEverythingGo) {

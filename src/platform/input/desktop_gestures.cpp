@@ -40,9 +40,12 @@ void DesktopGestures::ButtonDown(MouseButton button, Vec2 position) {
   mouseSeen_ = true;
   if (leftHeld_) return;
   if (button == MouseButton::Left) {
-    // The painting finger takes over from the two fingers.
+    // The painting finger takes over from the two fingers; what they were still to do
+    // is dropped.
     Lift();
     dragButton_.reset();
+    pendingPan_ = Vec2(0);
+    pendingSpread_ = wheelSpread_ = 1;
     leftHeld_ = true;
     queue_.Push(PointerEvent{PointerEvent::Kind::Down, position, kFirstFinger});
     return;
