@@ -82,7 +82,7 @@ bool RenderService::EnsureDisplay() {
   try {
     display_ = settings_.kind == DisplayKind::Window ? OpenWindowDisplay(settings_, engine_)
                                                      : OpenHeadlessDisplay();
-    Log::Info("Display: " + display_->Description());
+    Log::Status("Display: " + display_->Description());
   } catch (const std::exception& e) {
     displayFailed_ = true;
     Log::Error(std::string("Display: cannot open the ") + KindName(settings_.kind) +
