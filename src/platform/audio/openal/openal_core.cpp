@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/audio/openal/quiet_libraries.h"
 #include "platform/core/log.h"
 
 namespace gp::openal {
@@ -54,6 +55,7 @@ Core::~Core() {
 }
 
 std::shared_ptr<Core> Core::Open(AudioOutput output) {
+  QuietOpenAlLog();
   if (output == AudioOutput::None) {
     Log::Info("Audio output: none (sound is off)");
     return nullptr;
@@ -80,6 +82,8 @@ std::shared_ptr<Core> Core::Open(AudioOutput output) {
 }
 
 std::shared_ptr<Core> Core::OpenDefault() {
+  // Looking for the default device is where ALSA speaks up when there is no sound card.
+  const QuietAlsa quiet;
   DeviceHandle device(alcOpenDevice(nullptr));
   if (!device) return nullptr;
   std::string name = DeviceName(device.get());
