@@ -93,7 +93,7 @@ struct EngineConfig {
   bool virtualClock = true;
   double frameSeconds = 1.0 / 60.0;
   std::uint32_t seed = 1;
-  // Empty: the XDG data home + "/gempaint".
+  // Empty: DefaultDataFolder().
   std::filesystem::path dataDir;
   std::string identifier = "com.brightpebble.gempaint";
   int screenWidth = 1080;
@@ -105,6 +105,10 @@ struct EngineConfig {
   // Opens an address with the system. Empty: addresses are only recorded.
   std::function<bool(const std::string&)> openAddress;
 };
+
+// The persistent data folder when none is given: the XDG data home + "/gempaint" (the home
+// folder's ".local/share/gempaint" when XDG_DATA_HOME is not set).
+std::filesystem::path DefaultDataFolder();
 
 struct SceneInfo {
   int buildIndex = -1;

@@ -13,6 +13,7 @@
 #include "app/common/content_scenes.h"
 #include "app/common/customer_description.h"
 #include "app/common/press_play.h"
+#include "app/common/run_log.h"
 #include "app/common/run_seed.h"
 #include "platform/engine.h"
 #include "platform/render.h"
@@ -102,6 +103,9 @@ const std::vector<OptionSpec>& GameOptionSpecs() {
        "autoplay: touch (the default) plays with fingers on the touch screen, mouse with the "
        "desktop's mouse and keys alone"},
       {"--data-dir", "DIR", "persistent data folder (default: $XDG_DATA_HOME/gempaint)"},
+      {"--log", "LEVEL",
+       "console lines: warning (the default: warnings, errors and status lines), info (every "
+       "line) or error; every line goes to the log file, DIR/gempaint.log"},
       {"--content", "DIR", "content folder (default: the source tree's content/)"},
       {"--ad-fill", "SHARE", "share of test ad network loads that fill, 0 to 1 (default 1)"},
       {"--ad-latency", "SECONDS",
@@ -135,7 +139,6 @@ int RunHeadless(const GameOptions& options, std::string& out) {
     out += "no scenes to load\n";
     return 1;
   }
-  out += "data folder: " + engine.persistentDataPath().string() + "\n";
   out += "content folder: " + engine.Service<TemplateLibrary>().contentDir().string() + "\n";
   ConfigureAdNetwork(engine, options.ads, true);
   AdNetworkOptions ads = options.ads;
@@ -319,6 +322,12 @@ int RunGameMain(int argc, char** argv) {
       return 2;
     }
   }
+  if (auto level = parsed.Get("--log")) {
+    if (!ParseConsoleLevel(*level, options.consoleLevel)) {
+      std::cerr << "gempaint: --log needs info, warning or error, not '" << *level << "'\n";
+      return 2;
+    }
+  }
   options.contentDir = parsed.Get("--content").value_or("");
   options.crossPromotion.catalogue = parsed.Get("--crosspromo-catalogue").value_or("");
   options.crossPromotion.show = parsed.Get("--crosspromo-show").value_or("");
@@ -351,6 +360,9 @@ int RunGameMain(int argc, char** argv) {
     std::cerr << "gempaint: --levels, --screenshot-dir and --input go with --autoplay\n";
     return 2;
   }
+  const RunLog runLog(options.consoleLevel, options.dataDir.empty()
+                                                ? DefaultDataFolder()
+                                                : std::filesystem::path(options.dataDir));
   if (options.autoplay) return RunAutoplay(options);
 
   // A screenshot is taken of a headless run.

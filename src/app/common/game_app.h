@@ -8,6 +8,7 @@
 #include "app/common/autoplay_run.h"
 #include "app/common/cli.h"
 #include "app/common/crosspromo_demo.h"
+#include "platform/core/log.h"
 
 namespace gp::app {
 
@@ -19,6 +20,8 @@ struct GameOptions {
   bool seedGiven = false;
   std::string dataDir;
   std::string contentDir;
+  // The least level of the lines the console shows (status lines always show).
+  LogLevel consoleLevel = LogLevel::Warning;
   // Headless: the PNG file the last frame is written to ("" for none).
   std::string screenshot;
   // Headless: tap the main menu's Play button once it shows.

@@ -14,18 +14,6 @@ namespace gp {
 namespace {
 Engine* gCurrent = nullptr;
 
-std::filesystem::path DefaultDataDir() {
-  std::filesystem::path base;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
-    base = xdg;
-  } else if (const char* home = std::getenv("HOME"); home && *home) {
-    base = std::filesystem::path(home) / ".local" / "share";
-  } else {
-    base = std::filesystem::temp_directory_path();
-  }
-  return base / "gempaint";
-}
-
 // Re-points references that name an object of the copied tree at its copy: each original
 // notes where its copy is, so no map from originals to copies is needed.
 class RemapVisitor final : public FieldVisitor {
@@ -41,6 +29,18 @@ class RemapVisitor final : public FieldVisitor {
 };
 
 }  // namespace
+
+std::filesystem::path DefaultDataFolder() {
+  std::filesystem::path base;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+    base = xdg;
+  } else if (const char* home = std::getenv("HOME"); home && *home) {
+    base = std::filesystem::path(home) / ".local" / "share";
+  } else {
+    base = std::filesystem::temp_directory_path();
+  }
+  return base / "gempaint";
+}
 
 SteadyClock::SteadyClock()
     : startNanoseconds_(std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -67,7 +67,7 @@ Engine::Engine(EngineConfig config)
     clock_ = std::make_unique<SteadyClock>();
   }
   lastFrameClock_ = clock_->Now();
-  dataDir_ = config_.dataDir.empty() ? DefaultDataDir() : config_.dataDir;
+  dataDir_ = config_.dataDir.empty() ? DefaultDataFolder() : config_.dataDir;
   std::error_code error;
   std::filesystem::create_directories(dataDir_, error);
   if (error) {
