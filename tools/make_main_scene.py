@@ -28,6 +28,7 @@ PARTS = [
     "panels",
     "main_menu",
     "gameplay",
+    "board_status",
     "finish",
     "gallery",
     "settings",

@@ -18,6 +18,8 @@
 //   of the same finger pushed before one frame are seen in two frames, so a quick tap
 //   always shows its down frame and its up frame. Moves in one frame are merged.
 // - A touch that lifts is still listed, in phase Ended, in the frame it lifts.
+// - Keys: a letter key pressed since the last frame reads as down for this one frame,
+//   however many times it went down; keys held down repeating are not presses.
 // - Desktop pan and zoom: the desktop gestures (platform/input/desktop_gestures.h) turn
 //   a right- or middle-button drag, the arrow keys, the wheel and the zoom keys into two
 //   fingers, pushed into the queue at the start of the frame's input.
@@ -135,6 +137,8 @@ class InputService final : public EngineService {
   float mouseScrollDelta() const { return scroll_; }
   Vec2 scrollPosition() const { return scrollPosition_; }
   bool pinchModifier() const { return pinchModifier_; }
+  // True in the frame after the key went down.
+  bool GetKeyDown(KeyCode key) const;
 
   // This frame's touches, in the order their fingers went down.
   int touchCount() const { return static_cast<int>(touches_.size()); }
@@ -159,6 +163,7 @@ class InputService final : public EngineService {
   std::unique_ptr<EventSystem> eventSystem_;
   std::vector<PointerEvent> backlog_;
   std::vector<Touch> touches_;
+  std::vector<KeyCode> keysDown_;
   Vec2 position_{0};
   Vec2 previousPosition_{0};
   Vec2 scrollPosition_{0};
@@ -181,6 +186,7 @@ struct Input {
   static float mouseScrollDelta();
   static int touchCount();
   static Touch GetTouch(int index);
+  static bool GetKeyDown(KeyCode key);
 };
 
 }  // namespace gp

@@ -1,7 +1,8 @@
 // Where the main scene's interface lies on the two portrait screens the game is played on:
 // the move hint's text beside the stick buttons, never under the rewarded button; the
 // settings links inside the settings box; the not-ready notice on the screen and clear of
-// the stick buttons; the done tick hidden.
+// the stick buttons; the done tick hidden; the level number and the board's progress clear
+// of every control.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -109,6 +110,36 @@ TEST_P(MainSceneLayoutTest, TheNotReadyNoticeIsOnTheScreenAndClearOfTheStickButt
   for (const char* button : {"StickBtn1", "StickBtn2", "Palette"})
     EXPECT_FALSE(Overlap(notice, OnScreen(button))) << button;
   EXPECT_TRUE(Inside(OnScreen("Triple Stick Not Ready Notice Text"), notice));
+}
+
+TEST_P(MainSceneLayoutTest, TheLevelOnTheMenuStaysClearOfTheMenusButtonsAndBubble) {
+  ShowWithParents("Menu Level Label");
+  ShowWithParents("PlayerHint");
+  const UiRect label = OnScreen("Menu Level Label");
+  const UiRect screen{Vec2(0), Vec2(GetParam().width, GetParam().height)};
+  EXPECT_TRUE(Inside(label, screen)) << Describe(label);
+  for (const char* other : {"GalleryBtn", "SettingsBtn", "PlayerHint", "PlayBtn"})
+    EXPECT_FALSE(Overlap(label, OnScreen(other))) << other;
+}
+
+TEST_P(MainSceneLayoutTest, TheLevelAndProgressInTheWorkViewStayClearOfEveryControl) {
+  for (const char* shown : {"Work Level Label", "Board Progress", "Indication Text",
+                            "SticksAttribution", "Triple Stick Not Ready Notice"})
+    ShowWithParents(shown);
+  const UiRect screen{Vec2(0), Vec2(GetParam().width, GetParam().height)};
+  for (const char* status : {"Work Level Label", "Board Progress"}) {
+    const UiRect rect = OnScreen(status);
+    EXPECT_TRUE(Inside(rect, screen)) << status << ": " << Describe(rect);
+    for (const char* other :
+         {"Palette", "StickBtn1", "StickBtn2", "Triple Stick Rewarded Button", "Indication Text",
+          "SticksAttribution", "DoneBtn", "Triple Stick Not Ready Notice"}) {
+      EXPECT_FALSE(Overlap(rect, OnScreen(other)))
+          << status << " and " << other << ": " << Describe(rect) << ", "
+          << Describe(OnScreen(other));
+    }
+  }
+  EXPECT_FALSE(Overlap(OnScreen("Work Level Label"), OnScreen("Board Progress")));
+  EXPECT_TRUE(Inside(OnScreen("Board Progress Fill"), OnScreen("Board Progress")));
 }
 
 TEST_P(MainSceneLayoutTest, TheDoneTickIsHiddenWhenPlayStarts) {

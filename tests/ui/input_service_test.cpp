@@ -135,3 +135,44 @@ TEST_F(InputTest, WheelStepsAddUpForOneFrame) {
 
 }  // namespace
 }  // namespace gp::testing
+
+namespace gp::testing {
+namespace {
+
+class KeyInputTest : public UiTest {
+ protected:
+  // Records, in the update of each frame, whether H and J read as pressed.
+  class KeyProbe : public Component {
+    GP_COMPONENT(KeyProbe)
+   public:
+    std::vector<std::pair<bool, bool>>* frames = nullptr;
+    void Update() override {
+      frames->emplace_back(Input::GetKeyDown(KeyCode::H), Input::GetKeyDown(KeyCode::J));
+    }
+  };
+
+  void SetUp() override {
+    UiTest::SetUp();
+    engine().CreateGameObject("probe").AddComponent<KeyProbe>().frames = &frames_;
+    engine().Step();
+    frames_.clear();
+  }
+  void PushKey(KeyCode key) { engine().Service<InputQueue>().Push(KeyEvent{key}); }
+
+  std::vector<std::pair<bool, bool>> frames_;
+};
+
+TEST_F(KeyInputTest, AKeyPressReadsAsDownForOneFrameOnlyAndOnlyForItsKey) {
+  PushKey(KeyCode::H);
+  PushKey(KeyCode::H);  // twice before one frame: still one press
+  engine().RunFrames(2);
+  PushKey(KeyCode::J);
+  engine().Step();
+  ASSERT_EQ(frames_.size(), 3u);
+  EXPECT_EQ(frames_[0], std::make_pair(true, false));
+  EXPECT_EQ(frames_[1], std::make_pair(false, false));
+  EXPECT_EQ(frames_[2], std::make_pair(false, true));
+}
+
+}  // namespace
+}  // namespace gp::testing

@@ -57,6 +57,13 @@ void InputService::TakeEvents() {
     scrollPosition_ = wheel.position;
   }
   pinchModifier_ = queue.pinchModifier();
+  keysDown_.clear();
+  for (const KeyEvent& key : queue.TakeKeyEvents())
+    keysDown_.push_back(key.key);
+}
+
+bool InputService::GetKeyDown(KeyCode key) const {
+  return std::find(keysDown_.begin(), keysDown_.end(), key) != keysDown_.end();
 }
 
 // Applies one event; false when it must wait for the next frame because its finger
@@ -158,6 +165,9 @@ int Input::touchCount() {
 }
 Touch Input::GetTouch(int index) {
   return Engine::Current().Service<InputService>().GetTouch(index);
+}
+bool Input::GetKeyDown(KeyCode key) {
+  return Engine::Current().Service<InputService>().GetKeyDown(key);
 }
 
 }  // namespace gp

@@ -121,6 +121,9 @@ void SdlEventTranslator::Handle(const SDL_Event& event, Engine& engine, InputQue
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       queue.SetPinchModifier((event.key.keysym.mod & (KMOD_CTRL | KMOD_SHIFT)) != 0);
+      const SDL_Keycode sym = event.key.keysym.sym;
+      if (event.type == SDL_KEYDOWN && !event.key.repeat && sym >= SDLK_a && sym <= SDLK_z)
+        queue.Push(KeyEvent{static_cast<KeyCode>(sym)});
       const auto key = KeyOf(event.key.keysym.sym);
       if (!key || event.key.repeat) break;
       DesktopGestures& desktop = engine.Service<DesktopGestures>();
