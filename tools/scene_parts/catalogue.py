@@ -47,7 +47,7 @@ HINT_KEYCHAINS = {
     "book": ((40, 29, p.BOOK_H / 2 - 4), -10),
 }
 HOLDER_OFFSET = (0, 0, 27)  # from the ring to the clasp, along the chain
-CHARM_OFFSET = (0, 0, 30)   # from the holder (the clasp) to the charm's middle: its edge at the clasp
+CHARM_OFFSET = (0, 0, 30)  # from the holder (the clasp) to the charm's middle: its edge there
 CHARM_SCALE = 3.0
 ART_HALF = 8.5  # half the side of a gem art's backing plane, in its own units
 MOVE_IN_FROM = (420, TABLE_Y, 40)
