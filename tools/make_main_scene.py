@@ -29,6 +29,7 @@ PARTS = [
     "main_menu",
     "gameplay",
     "board_status",
+    "board_hint",
     "finish",
     "gallery",
     "settings",

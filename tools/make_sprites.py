@@ -177,6 +177,14 @@ def draw_restart(c, d):
                       (cx + r * 0.25, cy - r * 0.15)]), (255, 255, 255, 255))
 
 
+def draw_magnifier(c, d):
+    cx, cy, r = d * 0.44, d * 0.42, d * 0.17
+    ring = c.circle(cx, cy, r + d * 0.05) * (1 - c.circle(cx, cy, r - d * 0.02))
+    handle = c.segment(cx + r * 0.8, cy + r * 0.8, d * 0.72, d * 0.72, d * 0.11)
+    c.fill(np.maximum(ring, handle), (255, 255, 255, 255))
+    c.fill(c.circle(cx, cy, r - d * 0.02), (255, 255, 255, 70))
+
+
 def stick_button(single, active):
     d = 220
     c = Canvas(d, d)
@@ -338,7 +346,8 @@ def sprites():
             ("settings_button", (120, 200, 255), (60, 130, 230), draw_gear),
             ("done_button", (120, 230, 110), (40, 170, 80), draw_check),
             ("close_button", (255, 140, 150), (230, 70, 100), draw_close),
-            ("restart_button", (255, 200, 90), (245, 140, 40), draw_restart)):
+            ("restart_button", (255, 200, 90), (245, 140, 40), draw_restart),
+            ("hint_button", (255, 190, 90), (240, 110, 60), draw_magnifier)):
         c = round_button(d, top, bottom)
         icon(c, d)
         out[name] = c

@@ -1,8 +1,8 @@
 // Where the main scene's interface lies on the two portrait screens the game is played on:
 // the move hint's text beside the stick buttons, never under the rewarded button; the
 // settings links inside the settings box; the not-ready notice on the screen and clear of
-// the stick buttons; the done tick hidden; the level number and the board's progress clear
-// of every control.
+// the stick buttons; the done tick hidden; the level number, the board's progress and the
+// hint button clear of every control.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -122,12 +122,12 @@ TEST_P(MainSceneLayoutTest, TheLevelOnTheMenuStaysClearOfTheMenusButtonsAndBubbl
     EXPECT_FALSE(Overlap(label, OnScreen(other))) << other;
 }
 
-TEST_P(MainSceneLayoutTest, TheLevelAndProgressInTheWorkViewStayClearOfEveryControl) {
+TEST_P(MainSceneLayoutTest, TheLevelProgressAndHintInTheWorkViewStayClearOfEveryControl) {
   for (const char* shown : {"Work Level Label", "Board Progress", "Indication Text",
                             "SticksAttribution", "Triple Stick Not Ready Notice"})
     ShowWithParents(shown);
   const UiRect screen{Vec2(0), Vec2(GetParam().width, GetParam().height)};
-  for (const char* status : {"Work Level Label", "Board Progress"}) {
+  for (const char* status : {"Work Level Label", "Board Progress", "HintBtn"}) {
     const UiRect rect = OnScreen(status);
     EXPECT_TRUE(Inside(rect, screen)) << status << ": " << Describe(rect);
     for (const char* other :
@@ -139,6 +139,7 @@ TEST_P(MainSceneLayoutTest, TheLevelAndProgressInTheWorkViewStayClearOfEveryCont
     }
   }
   EXPECT_FALSE(Overlap(OnScreen("Work Level Label"), OnScreen("Board Progress")));
+  EXPECT_FALSE(Overlap(OnScreen("HintBtn"), OnScreen("Board Progress")));
   EXPECT_TRUE(Inside(OnScreen("Board Progress Fill"), OnScreen("Board Progress")));
 }
 
