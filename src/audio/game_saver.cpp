@@ -20,23 +20,25 @@ void GameSaver::WriteSave(std::string_view saveName, std::string_view json) {
   Log::Info(path.string());
 }
 
-std::optional<std::string> GameSaver::ReadSave(std::string_view saveName) {
+std::optional<std::string> GameSaver::ReadSave(std::string_view saveName, std::string* why) {
   const std::filesystem::path path = PathOf(saveName);
   Log::Info(path.string());
-  if (!FileExists(path)) return std::nullopt;
-  std::vector<std::uint8_t> stream;
-  try {
-    InputFile file(path);
-    stream = file.ReadAll();
-    file.Close();
-  } catch (const FileError&) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return std::nullopt;
+  const auto refuse = [&](std::string reason) -> std::optional<std::string> {
+    if (why) *why = std::move(reason);
     return std::nullopt;
-  }
-  const auto base64 = NrbfReadString(stream);
-  if (!base64) return std::nullopt;
+  };
+  std::string error;
+  const auto stream = ReadRegularFile(path, kMaxSaveBytes, &error);
+  if (!stream) return refuse(error);
+  const auto base64 = NrbfReadString(*stream);
+  if (!base64) return refuse("it is not an MS-NRBF stream of one string");
   const auto bytes = Base64Decode(*base64);
-  if (!bytes) return std::nullopt;
-  return Utf8FromBytes(*bytes);
+  if (!bytes) return refuse("its string is not Base64");
+  auto json = Utf8FromBytes(*bytes);
+  if (!json) return refuse("its text is not UTF-8");
+  return json;
 }
 
 }  // namespace gp

@@ -7,6 +7,7 @@
 //   GameSaver::Save("progress", progress);
 //   Progress p = GameSaver::Load<Progress>("progress");          // Progress{} when unreadable
 //   auto maybe = GameSaver::Load<std::optional<Progress>>("x");  // std::nullopt when unreadable
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -50,8 +51,11 @@ class GameSaver {
 
   // The two halves of the file format, for records and for tests.
   static void WriteSave(std::string_view saveName, std::string_view json);
-  // The JSON text of the save, or nothing; logs the path either way.
-  static std::optional<std::string> ReadSave(std::string_view saveName);
+  // The JSON text of the save, or nothing; logs the path either way. Only a regular file
+  // of at most kMaxSaveBytes is read; when there is a file that cannot be used, *why (if
+  // given) says what is wrong with it, and stays empty when there is no file at all.
+  static std::optional<std::string> ReadSave(std::string_view saveName, std::string* why = nullptr);
+  static constexpr std::uintmax_t kMaxSaveBytes = 16u << 20;
 
  private:
   template <class T>

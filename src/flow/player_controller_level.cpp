@@ -2,6 +2,7 @@
 // and the gem art and product created at Play.
 #include <string>
 
+#include "flow/board_progress.h"
 #include "flow/player_controller.h"
 #include "flow/product_info.h"
 #include "flow/ui_manager.h"
@@ -18,6 +19,30 @@ std::int32_t CountOf(const std::vector<Ref<GameObject>>& list) {
   return static_cast<std::int32_t>(list.size());
 }
 
+// The demand of the progress kept for `level`: the same board and product come back. An
+// opening level's demand is fixed, so kept progress of another one does not fit; a later
+// level's must name a gem art and a product of the catalogue.
+bool KeptDemand(std::int32_t level, std::int32_t products, std::int32_t gemArts, std::int32_t& kind,
+                std::int32_t& gemArt) {
+  BoardProgress* progress = BoardProgress::Instance.Get();
+  const BoardProgressRecord* kept = progress ? progress->KeptFor(level) : nullptr;
+  if (!kept) return false;
+  const bool kindFits = level < products ? kept->ProductKind == level
+                                         : kept->ProductKind >= 0 && kept->ProductKind < products;
+  const bool artFits =
+      level < gemArts ? kept->GemArt == level : kept->GemArt >= 0 && kept->GemArt < gemArts;
+  const bool fits = kindFits && artFits;
+  if (!fits) {
+    progress->SetAside("it asks for gem art " + std::to_string(kept->GemArt) + " on product kind " +
+                       std::to_string(kept->ProductKind) + ", which level " +
+                       std::to_string(level) + " does not have");
+    return false;
+  }
+  kind = kept->ProductKind;
+  gemArt = kept->GemArt;
+  return true;
+}
+
 }  // namespace
 
 void PlayerController::Start() {
@@ -31,7 +56,11 @@ void PlayerController::DrawDemand() {
   const std::int32_t gemArts = CountOf(_GemArtTemplates);
   std::int32_t kind = 0;
   std::int32_t gemArt = 0;
-  if (CurrentLevel < products) {
+  // A level left unfinished comes back with its demand; it is not drawn again.
+  const bool kept = KeptDemand(CurrentLevel, products, gemArts, kind, gemArt);
+  if (kept) {
+    Log::Info("Level " + std::to_string(CurrentLevel) + " goes on with its kept progress");
+  } else if (CurrentLevel < products) {
     kind = CurrentLevel;
     gemArt = CurrentLevel;
   } else {

@@ -4,6 +4,7 @@
 
 #include "audio/sound_manager.h"
 #include "audio/vibration_manager.h"
+#include "flow/board_progress.h"
 #include "flow/player_controller.h"
 #include "flow/ui_manager.h"
 #include "painting/game_controller.h"
@@ -104,6 +105,8 @@ void UIManager::PlayButton() {
     GameObject& first = holder->transform().GetChild(0).gameObject();
     if (auto* frame = first.GetComponent<Image>()) frame->SetEnabled(true);
   }
+  // A level left unfinished comes back as it was left.
+  if (BoardProgress* progress = BoardProgress::Instance.Get()) progress->RestoreAtPlay();
 }
 
 void UIManager::ImageSelection(std::int32_t index) {
@@ -127,6 +130,7 @@ void UIManager::StickSelectionBtn(std::int32_t i) {
 void UIManager::RestartGame() {
   Vibrate();
   PlayClip(&SoundManager::CloseButton);
+  BoardProgress::ClearKept();
   SceneManager::LoadScene(SceneManager::GetActiveScene().name);
 }
 

@@ -2,6 +2,7 @@
 // gameplay ends, the camera zooms to the finish pose and the board is handed over.
 #include <string>
 
+#include "flow/board_progress.h"
 #include "flow/player_controller.h"
 #include "flow/product_info.h"
 #include "flow/ui_manager.h"
@@ -56,6 +57,8 @@ void DimondBtnController::DoneFunction() {
 void DimondBtnController::EndGameplay() {
   ImageManager& board = *ImageManager::Instance;
   Log::Info("Enddddddddddddddddddddd");
+  // A finished level keeps no progress.
+  BoardProgress::ClearKept();
   PlayNamedClip(&SoundManager::DiamondsComplete);
   if (PlayerController* player = PlayerController::Instance.Get()) {
     ++player->CurrentLevel;

@@ -204,6 +204,8 @@ class Engine {
   // --- focus and pause notices -------------------------------------------------
   void NotifyFocus(bool hasFocus);
   void NotifyPause(bool paused);
+  // The application ends: every active component hears OnApplicationQuit once.
+  void NotifyQuit();
 
   // --- random numbers ----------------------------------------------------------
   // An integer in [min, max); min when the range is empty.

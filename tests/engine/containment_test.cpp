@@ -36,6 +36,7 @@ class Thrower : public Component {
   void OnTriggerExit(Collider&) override { Hook("OnTriggerExit"); }
   void OnApplicationFocus(bool) override { Hook("OnApplicationFocus"); }
   void OnApplicationPause(bool) override { Hook("OnApplicationPause"); }
+  void OnApplicationQuit() override { Hook("OnApplicationQuit"); }
 
  private:
   static void Hook(const std::string& hook) {
@@ -64,6 +65,7 @@ class Witness : public Component {
   void OnTriggerExit(Collider&) override { Note("OnTriggerExit"); }
   void OnApplicationFocus(bool) override { Note("OnApplicationFocus"); }
   void OnApplicationPause(bool) override { Note("OnApplicationPause"); }
+  void OnApplicationQuit() override { Note("OnApplicationQuit"); }
 
  private:
   void Note(const char* hook) {
@@ -109,6 +111,7 @@ class ContainmentTest : public EngineTest {
     engine().Step();  // exit
     engine().NotifyFocus(false);
     engine().NotifyPause(true);
+    engine().NotifyQuit();
     t.SetActive(false);
     t.SetActive(true);
     Destroy(t);
@@ -147,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(Hooks, EveryHook,
                          ::testing::Values("Awake", "OnEnable", "Start", "Update", "LateUpdate",
                                            "OnDisable", "OnDestroy", "OnTriggerEnter",
                                            "OnTriggerStay", "OnTriggerExit", "OnApplicationFocus",
-                                           "OnApplicationPause"));
+                                           "OnApplicationPause", "OnApplicationQuit"));
 
 // Operations for delayed calls: one throws, the other counts into `count` (which outlives it).
 class Scheduled : public Component {

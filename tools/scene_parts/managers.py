@@ -70,6 +70,7 @@ def build(scene):
     sound.add(comp("SoundManager", **fields))
 
     scene.obj("VibrationManager", components=[comp("VibrationManager")])
+    scene.obj("BoardProgress", components=[comp("BoardProgress", saveIntervalSeconds=1)])
     scene.obj("SettingController", components=[comp(
         "SettingController", soundon=ref("Sound On"), soundoff=ref("Sound Off"),
         musicon=ref("Music On"), musicoff=ref("Music Off"), vibrationon=ref("Vibration On"),

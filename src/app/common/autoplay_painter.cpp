@@ -22,6 +22,15 @@ int RemainingOnPalette(std::size_t group) {
   return controller ? controller->ColorCountVal : 0;
 }
 
+// The gems the palette still counts on the whole board.
+int RemainingOnBoard() {
+  const UIManager* ui = UIManager::Instance.Get();
+  int remaining = 0;
+  for (std::size_t group = 0; ui && group < ui->SelectionBtns.size(); ++group)
+    remaining += RemainingOnPalette(group);
+  return remaining;
+}
+
 std::string Describe(const Vec3& p) {
   auto round = [](float v) { return std::to_string(static_cast<int>(std::lround(v))); };
   // Appended piece by piece: "(" + std::string trips g++ 12's false -Wrestrict at -O3.
@@ -61,6 +70,10 @@ std::vector<Vec2> AutoplayPainter::WaitingOnScreen(std::size_t group, bool reach
   return points;
 }
 
+bool AutoplayPainter::AtLimit() const {
+  return gemLimit > 0 && remainingAtStart_ - RemainingOnBoard() >= gemLimit;
+}
+
 bool AutoplayPainter::StrokeOver(std::size_t group) {
   std::vector<Vec2> targets = WaitingOnScreen(group, true);
   if (targets.empty()) return false;
@@ -73,8 +86,10 @@ bool AutoplayPainter::StrokeOver(std::size_t group) {
     return (ra % 2 == 0) ? a.x < b.x : a.x > b.x;
   });
   hand_.Press(targets.front());
-  for (const Vec2& target : targets)
+  for (const Vec2& target : targets) {
+    if (AtLimit()) break;
     hand_.MoveTo(target, 2);
+  }
   hand_.Release();
   return true;
 }
@@ -111,6 +126,13 @@ PaintOutcome AutoplayPainter::PaintBoard() {
   int waitingAtStart = 0;
   for (std::size_t group = 0; group < groups; ++group)
     waitingAtStart += Waiting(group);
+  remainingAtStart_ = RemainingOnBoard();
+  // Every waiting block receives one gem: the palette counts as many, no more, no fewer.
+  if (remainingAtStart_ != waitingAtStart) {
+    outcome.error = "the palette counts " + std::to_string(remainingAtStart_) +
+                    " gems to place, but " + std::to_string(waitingAtStart) + " blocks wait";
+    return outcome;
+  }
   for (std::size_t group = 0; group < groups; ++group) {
     if (!ImageManager::Instance.Get()) break;  // the board is gone: finished
     if (RemainingOnPalette(group) == 0 && Waiting(group) == 0) continue;
@@ -126,8 +148,8 @@ PaintOutcome AutoplayPainter::PaintBoard() {
     // Strokes over the blocks in reach; when none is in reach, the view pans to the
     // nearest. A colour counts as stuck after passesPerColour strokes or pans that change
     // nothing.
-    for (int idle = 0, moves = 0; idle < passesPerColour && Waiting(group) > 0 && moves < 200;
-         ++moves) {
+    for (int idle = 0, moves = 0;
+         idle < passesPerColour && Waiting(group) > 0 && moves < 200 && !AtLimit(); ++moves) {
       const int before = Waiting(group);
       if (StrokeOver(group)) {
         idle = Waiting(group) < before ? 0 : idle + 1;
@@ -136,6 +158,11 @@ PaintOutcome AutoplayPainter::PaintBoard() {
       } else if (!PanTowards(group)) {
         ++idle;
       }
+    }
+    if (AtLimit()) {
+      outcome.stopped = true;
+      outcome.gemsPlaced = remainingAtStart_ - RemainingOnBoard();
+      return outcome;
     }
     if (const int left = Waiting(group); left > 0) {
       for (const Ref<GameObject>& block : board->blockData[group].Block) {

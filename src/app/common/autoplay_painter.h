@@ -13,6 +13,8 @@ namespace gp::app {
 
 struct PaintOutcome {
   bool finished = false;
+  // The painting stopped at the gem limit, the board not finished.
+  bool stopped = false;
   int gemsPlaced = 0;
   std::string error;  // why the board could not be finished
 };
@@ -27,6 +29,8 @@ class AutoplayPainter {
   std::function<void()> beforeColour;
   // Passes over one colour's waiting blocks before the colour counts as stuck.
   int passesPerColour = 4;
+  // Stops painting (finger lifted) once this many gems were placed; 0 for no limit.
+  int gemLimit = 0;
 
   // Paints the live board to the end.
   PaintOutcome PaintBoard();
@@ -41,6 +45,9 @@ class AutoplayPainter {
   // Where the group's waiting blocks show on the screen (only those a finger can touch).
   std::vector<Vec2> WaitingOnScreen(std::size_t group, bool reachableOnly);
   int Waiting(std::size_t group) const;
+  // Whether the gem limit is reached.
+  bool AtLimit() const;
+  int remainingAtStart_ = 0;
   Engine& engine_;
   AutoplayInput& hand_;
 };

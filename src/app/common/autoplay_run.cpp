@@ -7,8 +7,10 @@
 #include "app/common/autoplay_mouse.h"
 #include "app/common/autoplay_painter.h"
 #include "app/common/content_scenes.h"
+#include "flow/board_progress.h"
 #include "flow/player_controller.h"
 #include "flow/ui_manager.h"
+#include "painting/dimond_btn_controller.h"
 #include "painting/image_manager.h"
 #include "platform/render.h"
 #include "platform/render/camera.h"
@@ -55,7 +57,11 @@ class LevelPlayer {
         painter_(engine, hand_) {
     painter_.betweenStrokes = [this] { BetweenStrokes(); };
     painter_.beforeColour = [this] { CloseAdOffers(); };
+    painter_.gemLimit = settings.gemLimit;
   }
+
+  // The game was closed at the gem limit.
+  bool closed() const { return closed_; }
 
   // Plays one level from the main menu to the finish panel's restart.
   bool Play(int index, std::string& line, std::string& error) {
@@ -91,8 +97,24 @@ class LevelPlayer {
     const PlayerController* player = PlayerController::Instance.Get();
     const int kind = player ? player->RandomEndProductDemand : -1;
     const std::string art = GemArtName(player);
+    const BoardProgress* progress = BoardProgress::Instance.Get();
+    const int restored = progress ? progress->restoredBlocks() : 0;
     Shot("painting");
     const PaintOutcome painted = painter_.PaintBoard();
+    if (painted.stopped) {
+      hand_.Wait(0.2);
+      Shot("closed");
+      const int total = restored + painted.gemsPlaced + RemainingGems();
+      char text[256];
+      std::snprintf(text, sizeof text,
+                    "level %d: gem art %s, product kind %d, %d of %d gems placed, then the game "
+                    "was closed",
+                    index, art.c_str(), kind, restored + painted.gemsPlaced, total);
+      line = text;
+      CloseGame(engine_);
+      closed_ = true;
+      return true;
+    }
     if (!painted.finished) {
       error = painted.error;
       Shot("stuck");
@@ -110,8 +132,11 @@ class LevelPlayer {
     hand_.Wait(3);  // the product settles into its display pose and is looked at spinning
     Shot("finish");
     char text[256];
-    std::snprintf(text, sizeof text, "level %d: gem art %s, product kind %d, %d gems, %.1f s",
-                  index, art.c_str(), kind, painted.gemsPlaced, engine_.time() - start);
+    const std::string restoredText =
+        restored > 0 ? " (" + std::to_string(restored) + " restored)" : std::string();
+    std::snprintf(text, sizeof text, "level %d: gem art %s, product kind %d, %d gems%s, %.1f s",
+                  index, art.c_str(), kind, restored + painted.gemsPlaced, restoredText.c_str(),
+                  engine_.time() - start);
     line = text;
     GameObject* restart = FindInScene(engine_, kRestartButton);
     if (!restart || !TapObject(*restart, error)) {
@@ -164,12 +189,24 @@ class LevelPlayer {
     hand_.Wait(0.3);
   }
 
+  // The gems the palette still counts.
+  static int RemainingGems() {
+    const UIManager* ui = UIManager::Instance.Get();
+    int remaining = 0;
+    for (std::size_t g = 0; ui && g < ui->SelectionBtns.size(); ++g) {
+      const GameObject* button = ui->SelectionBtns[g].Get();
+      const auto* controller = button ? button->GetComponent<DimondBtnController>() : nullptr;
+      remaining += controller ? controller->ColorCountVal : 0;
+    }
+    return remaining;
+  }
+
   void BetweenStrokes() {
     ++strokes_;
     CloseAdOffers();
     // Now and then the other stick, as a person tries both (the rewarded one first shows
-    // its ad).
-    if (strokes_ % 5 == 0) {
+    // its ad); not when stopping at a gem count, which the three-gem stick may pass.
+    if (strokes_ % 5 == 0 && settings_.gemLimit == 0) {
       GameObject* stick = FindInScene(engine_, kStickButtons[(strokes_ / 5) % 2]);
       std::string ignored;
       if (Shown(stick) && TapObject(*stick, ignored)) {
@@ -228,6 +265,7 @@ class LevelPlayer {
   AutoplayPainter painter_;
   int index_ = 0;
   int strokes_ = 0;
+  bool closed_ = false;
 };
 
 }  // namespace
@@ -246,8 +284,15 @@ int PlayLevels(Engine& engine, const AutoplaySettings& settings, std::ostream& o
       return 1;
     }
     out << line << "\n" << std::flush;
+    if (player.closed()) break;
   }
   return 0;
+}
+
+void CloseGame(Engine& engine) {
+  engine.NotifyFocus(false);
+  engine.Step();
+  engine.NotifyQuit();
 }
 
 int StartAndPlay(Engine& engine, const AutoplaySettings& settings, std::ostream& out) {

@@ -102,6 +102,9 @@ const std::vector<OptionSpec>& GameOptionSpecs() {
       {"--input", "WHAT",
        "autoplay: touch (the default) plays with fingers on the touch screen, mouse with the "
        "desktop's mouse and keys alone"},
+      {"--autoplay-gems", "N",
+       "autoplay: after placing N gems, close the game as a player does (focus lost, window "
+       "closed); the board's progress is kept for the next start"},
       {"--data-dir", "DIR", "persistent data folder (default: $XDG_DATA_HOME/gempaint)"},
       {"--log", "LEVEL",
        "console lines: warning (the default: warnings, errors and status lines), info (every "
@@ -213,6 +216,7 @@ int RunAutoplay(const GameOptions& options) {
   play.levels = options.levelsGiven ? options.levels : (window ? 0 : 1);
   play.screenshotDir = options.screenshotDir;
   play.device = options.autoplayDevice;
+  play.gemLimit = options.autoplayGems;
   const int code = StartAndPlay(engine, play, std::cout);
   if (!options.screenshotDir.empty())
     std::cout << "screenshots of every stage are in " << options.screenshotDir << "\n";
@@ -249,6 +253,8 @@ int RunWindow(const GameOptions& options) {
     engine.Step();
     StepCrossPromotion(engine, crossPromotion, 0);
   }
+  // The window was closed: the game saves what it keeps.
+  engine.NotifyQuit();
   return 0;
 }
 
@@ -355,9 +361,21 @@ int RunGameMain(int argc, char** argv) {
       return 2;
     }
   }
+  if (auto gems = parsed.Get("--autoplay-gems")) {
+    if (!ParseInt(*gems, 1, 100000000, number)) {
+      std::cerr << "gempaint: --autoplay-gems needs a whole number of at least 1, not '" << *gems
+                << "'\n";
+      return 2;
+    }
+    options.autoplayGems = static_cast<int>(number);
+  }
   if ((parsed.Has("--levels") || parsed.Has("--screenshot-dir") || parsed.Has("--input")) &&
       !options.autoplay) {
     std::cerr << "gempaint: --levels, --screenshot-dir and --input go with --autoplay\n";
+    return 2;
+  }
+  if (parsed.Has("--autoplay-gems") && !options.autoplay) {
+    std::cerr << "gempaint: --autoplay-gems goes with --autoplay\n";
     return 2;
   }
   const RunLog runLog(options.consoleLevel, options.dataDir.empty()

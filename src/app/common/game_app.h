@@ -42,6 +42,8 @@ struct GameOptions {
   std::string screenshotDir;
   // What the built-in player plays with: the touch screen, or the mouse and keys alone.
   AutoplayDevice autoplayDevice = AutoplayDevice::Touch;
+  // Autoplay: after this many gems the game is closed as a player closes it (0: never).
+  int autoplayGems = 0;
 };
 
 const std::vector<OptionSpec>& GameOptionSpecs();

@@ -91,6 +91,8 @@ class Component : public Object {
   virtual void OnTriggerExit(Collider&) {}
   virtual void OnApplicationFocus(bool) {}
   virtual void OnApplicationPause(bool) {}
+  // The application is about to end (the window was closed): the last chance to save.
+  virtual void OnApplicationQuit() {}
   virtual void OnValidate() {}
 
   // Stepped routines owned by this component: they stop when its object is destroyed

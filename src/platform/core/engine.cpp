@@ -537,6 +537,11 @@ void Engine::NotifyPause(bool paused) {
   });
 }
 
+void Engine::NotifyQuit() {
+  ForEachActiveComponent(
+      [&](Component& c) { RunContained(c, "OnApplicationQuit", [&] { c.OnApplicationQuit(); }); });
+}
+
 int Engine::RandomRange(int min, int max) {
   if (max <= min) return min;
   std::uniform_int_distribution<int> draw(min, max - 1);
