@@ -41,7 +41,8 @@ int Placements(const std::string& output) {
 }
 
 std::vector<std::string> AutoplayArgs(const std::filesystem::path& data) {
-  return {"--headless", "--autoplay", "--seed", "1", "--levels", "1", "--data-dir", data.string()};
+  return {"--headless", "--autoplay", "--seed", "1",          "--levels",
+          "1",          "--log",      "info",   "--data-dir", data.string()};
 }
 
 struct FinishedLevel {
@@ -120,7 +121,7 @@ KilledRun KillWhilePainting(const std::filesystem::path& data, const std::filesy
   KilledRun run;
   const pid_t pid = StartGame(AutoplayArgs(data), output);
   if (pid <= 0) return run;
-  run.delayMs = std::uniform_int_distribution<int>(0, 200)(random);
+  run.delayMs = std::uniform_int_distribution<int>(0, 150)(random);
   const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (Placements(ReadText(output)) == 0 && std::chrono::steady_clock::now() < giveUp)
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -137,14 +138,14 @@ TEST(KeptProgressGameTest, KilledWhilePaintingTheNextRunRestoresAtMostWhatWasPla
   ASSERT_TRUE(std::filesystem::exists(GameExecutable())) << GameExecutable();
   TempDir dir;
   std::mt19937 random(std::random_device{}());
-  // A run that finished before the kill came is tried again in a fresh folder.
+  // A run that finished painting before the kill came is tried again in a fresh folder.
   KilledRun run;
   std::filesystem::path data;
-  for (int attempt = 0; attempt < 5 && !run.killed; ++attempt) {
+  for (int attempt = 0; attempt < 8 && (!run.killed || run.placed >= 256); ++attempt) {
     data = dir.path() / ("data" + std::to_string(attempt));
     run = KillWhilePainting(data, dir.path() / "first.txt", random);
   }
-  ASSERT_TRUE(run.killed) << "every run ended before it could be killed";
+  ASSERT_TRUE(run.killed && run.placed < 256) << "every run ended painting before it was killed";
   SCOPED_TRACE("killed after " + std::to_string(run.placed) + " gems, " +
                std::to_string(run.delayMs) + " ms into painting");
 
