@@ -33,6 +33,7 @@ PARTS = [
     "finish",
     "gallery",
     "settings",
+    "my_pictures",
     "loading",
     "crosspromo",
     "ads",

@@ -127,7 +127,7 @@ class Engine {
   static Engine* CurrentOrNull();
 
   const EngineConfig& config() const { return config_; }
-  bool editMode() const { return config_.editMode; }
+  bool editMode() const { return config_.editMode || editScopes_ > 0; }
 
   // --- objects -----------------------------------------------------------------
   GameObject& CreateGameObject(std::string name = "GameObject");
@@ -325,7 +325,9 @@ class Engine {
   std::shared_ptr<GameObject> CloneTree(GameObject& source, CopyTarget& target, bool aboveActive,
                                         CopyNotes& notes);
 
+  friend class EditScope;
   EngineConfig config_;
+  int editScopes_ = 0;
   std::unique_ptr<Clock> clock_;
   std::filesystem::path dataDir_;
   std::mt19937 random_;
@@ -360,6 +362,21 @@ class Engine {
   int screenWidth_;
   int screenHeight_;
   std::optional<ScreenOrientation> reportedOrientation_;
+};
+
+// While it lives, the engine edits as the content tools' engine does: objects are created,
+// enabled, disabled and destroyed without running any component hook, and nothing starts
+// or updates. Objects made inside the scope are meant to be stored and destroyed inside it
+// (a component made in it never gets its Awake, Start or OnEnable).
+class EditScope {
+ public:
+  explicit EditScope(Engine& engine) : engine_(engine) { ++engine_.editScopes_; }
+  ~EditScope() { --engine_.editScopes_; }
+  EditScope(const EditScope&) = delete;
+  EditScope& operator=(const EditScope&) = delete;
+
+ private:
+  Engine& engine_;
 };
 
 // ---- facades that read like the rest of the game code ---------------------------

@@ -75,6 +75,11 @@ struct Physics {
                       std::uint32_t layerMask = LayerMask::kDefaultRaycastLayers);
   static Vec3 gravity();
   static void SetGravity(const Vec3& g);
+  // Whether every query first brings the colliders up to date with their transforms
+  // (on by default). Off, a query sees only colliders added since the last sync, which
+  // is all a builder needs that adds boxes and casts rays while nothing moves.
+  static bool autoSyncTransforms();
+  static void SetAutoSyncTransforms(bool on);
 };
 
 }  // namespace gp

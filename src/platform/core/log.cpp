@@ -74,6 +74,10 @@ void Log::SetEcho(bool echo) {
   Registry().echo = echo;
 }
 
+bool Log::echo() {
+  return Registry().echo;
+}
+
 void Log::SetConsoleLevel(LogLevel level) {
   // Status is no threshold of its own: asked for, the console shows status lines only
   // beside errors, as it does at the error level.

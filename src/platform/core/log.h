@@ -28,6 +28,7 @@ class Log {
   static void Write(LogLevel level, std::string_view text);
   // When false, nothing is printed; the sinks still get every line (quiet tests and tools).
   static void SetEcho(bool echo);
+  static bool echo();
   // The least level the console shows (Info, Warning or Error); status lines always show.
   static void SetConsoleLevel(LogLevel level);
   static LogLevel ConsoleLevel();

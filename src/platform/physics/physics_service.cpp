@@ -224,4 +224,11 @@ void Physics::SetGravity(const Vec3& g) {
   Engine::Current().Service<PhysicsService>().SetGravity(g);
 }
 
+bool Physics::autoSyncTransforms() {
+  return Engine::Current().Service<PhysicsService>().autoSyncTransforms();
+}
+void Physics::SetAutoSyncTransforms(bool on) {
+  Engine::Current().Service<PhysicsService>().SetAutoSyncTransforms(on);
+}
+
 }  // namespace gp
