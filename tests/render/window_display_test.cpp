@@ -182,6 +182,28 @@ TEST_F(EventTranslation, ButtonsAndKeysReachTheDesktopGestures) {
   EXPECT_FALSE(desktop.dragging());
 }
 
+TEST_F(EventTranslation, LetterKeysPressedBecomeKeyEvents) {
+  const auto key = [](Uint32 type, SDL_Keycode sym, Uint8 repeat = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = sym;
+    e.key.repeat = repeat;
+    return e;
+  };
+  Send(key(SDL_KEYDOWN, SDLK_h));
+  Send(key(SDL_KEYDOWN, SDLK_h, 1));  // held down, repeating
+  Send(key(SDL_KEYUP, SDLK_h));
+  Send(key(SDL_KEYDOWN, SDLK_a));
+  Send(key(SDL_KEYDOWN, SDLK_z));
+  Send(key(SDL_KEYDOWN, SDLK_LEFT));  // a pan key, not a letter
+  Send(key(SDL_KEYDOWN, SDLK_1));
+  const std::vector<KeyEvent> keys = queue().TakeKeyEvents();
+  ASSERT_EQ(keys.size(), 3u);
+  EXPECT_EQ(keys[0].key, KeyCode::H);
+  EXPECT_EQ(keys[1].key, KeyCode::A);
+  EXPECT_EQ(keys[2].key, KeyCode::Z);
+}
+
 TEST_F(EventTranslation, CtrlOrShiftHeldIsThePinchModifier) {
   struct Case {
     Uint32 type;
