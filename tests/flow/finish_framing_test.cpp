@@ -1,6 +1,7 @@
 // The authored products of the main scene as the finish sequence shows them: every kind,
 // on every keychain holder, is photographed upright with its whole gem art in the
-// picture, and spins inside the screen and below the finish title.
+// picture, and spins inside the screen from the photograph on, and below the finish title
+// once the finish panel shows it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -151,6 +152,20 @@ class FinishFramingTest : public EngineTest,
     return bottom;
   }
 
+  // The screen box that the product covers while the engine runs to `until`, sampled
+  // every 1/30 s: 2.4 degrees of the spin apart.
+  ScreenBox SpinOnScreen(double until) {
+    ScreenBox all;
+    while (engine().time() < until - 1e-9) {
+      const ScreenBox box = MeshesOnScreen(*camera_, *product_);
+      all.Add(box.min);
+      all.Add(box.max);
+      for (int s = 0; s < 2; ++s)
+        engine().Step();
+    }
+    return all;
+  }
+
   PlayerController* player_ = nullptr;
   UIManager* ui_ = nullptr;
   Camera* camera_ = nullptr;
@@ -190,24 +205,31 @@ TEST_P(FinishFramingTest, ThePhotographHoldsTheWholeGemArtUpright) {
 TEST_P(FinishFramingTest, TheSpinningProductStaysOnTheScreenBelowTheTitle) {
   const auto [kind, holder] = GetParam();
   const double start = PlayToFinish(kind, holder);
-  RunUntil(start + 10.6);  // the finish panel opened at 10 s; the display pose is settled
+  RunUntil(start + 10.05);  // the finish panel opened at 10 s
   ASSERT_TRUE(ui_->FinishPanel->activeSelf());
   const float titleBottom = TitleBottom();
   ASSERT_LT(titleBottom, kHeight) << "no title shows at the top of the finish panel";
-  ScreenBox all;
-  const double from = engine().time();
-  // One whole turn takes 5 s: sample it every 1/30 s, 12 degrees apart at most.
-  while (engine().time() - from < 5.2) {
-    const ScreenBox box = MeshesOnScreen(*camera_, *product_);
-    all.Add(box.min);
-    all.Add(box.max);
-    for (int s = 0; s < 2; ++s)
-      engine().Step();
-  }
+  // The move to the display pose (0.5 s), then one whole turn (5 s).
+  const ScreenBox all = SpinOnScreen(engine().time() + 5.75);
   EXPECT_GE(all.min.x, 0) << "the product leaves the screen on the left";
   EXPECT_LE(all.max.x, kWidth) << "the product leaves the screen on the right";
   EXPECT_GE(all.min.y, 0) << "the product leaves the screen at the bottom";
   EXPECT_LE(all.max.y, titleBottom) << "the product reaches into the title";
+}
+
+TEST_P(FinishFramingTest, TheProductSpinsOnTheScreenBeforeThePanelOpens) {
+  const auto [kind, holder] = GetParam();
+  const double start = PlayToFinish(kind, holder);
+  // From the capture pose (1 s) over the photograph (3 s) and the whole first turn of the
+  // spin (5 s to 10 s) to the opening of the finish panel.
+  RunUntil(start + 1.05);
+  const ScreenBox all = SpinOnScreen(start + 9.95);
+  ASSERT_FALSE(ui_->FinishPanel->activeSelf()) << "the finish panel opened early";
+  const float margin = 0.02f * kWidth;
+  EXPECT_GE(all.min.x, margin) << "the product leaves the screen on the left";
+  EXPECT_LE(all.max.x, kWidth - margin) << "the product leaves the screen on the right";
+  EXPECT_GE(all.min.y, margin) << "the product leaves the screen at the bottom";
+  EXPECT_LE(all.max.y, kHeight - margin) << "the product leaves the screen at the top";
 }
 
 std::string KindName(const ::testing::TestParamInfo<std::pair<int, int>>& info) {

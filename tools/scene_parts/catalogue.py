@@ -38,7 +38,7 @@ ON_PRODUCT = {
 KEYCHAINS = {
     "phone": [((-24, p.PHONE_T + 4.5, 96), 180), ((24, p.PHONE_T + 4.5, 96), 180)],
     "bag": [((0, 36, p.BAG_TOP + 6), 180)],
-    "book": [((40, 29.5, p.BOOK_H / 2 + 2), 180)],
+    "book": [((12, 29.5, p.BOOK_H / 2 + 2), 180)],
 }
 # The keychain in the customer's hand hangs off the product's top edge.
 HINT_KEYCHAINS = {
@@ -47,9 +47,15 @@ HINT_KEYCHAINS = {
     "book": ((40, 29, p.BOOK_H / 2 - 4), -10),
 }
 HOLDER_OFFSET = (0, 0, 27)  # from the ring to the clasp, along the chain
-CHARM_OFFSET = (0, 0, 30)  # from the holder (the clasp) to the charm's middle: its edge there
-CHARM_SCALE = 3.0
 ART_HALF = 8.5  # half the side of a gem art's backing plane, in its own units
+# The scale of the charm's gem art per base product: the book's is larger, its charm shows
+# small beside the wide book otherwise.
+CHARM_SCALES = {"phone": 3.0, "bag": 3.0, "book": 4.5}
+
+
+def charm_offset(model_name):
+    """From the holder (the clasp) to the charm's middle: the charm's edge just past it."""
+    return (0, 0, ART_HALF * CHARM_SCALES[model_name] + 4.5)
 MOVE_IN_FROM = (420, TABLE_Y, 40)
 # Where the keychain products come to: where they stand on the finish panel.
 MOVE_IN_TO = [None, None, None, (0, 27.2, 22), (0, 11, 0), (0, 28.5, 19)]
@@ -73,16 +79,22 @@ FINISH_POSES = [
 
 # How far from its middle a spinning product may reach across the view, in world units
 # (the view is 202.5 units wide on a 9:16 screen): on the finish panel, and at most in the
-# photograph, where it spins for five seconds before the panel opens (the book keychain,
-# photographed after its slide to the side, reaches past the view's edge there).
+# photograph, where it spins for five seconds before the panel opens. There it also keeps
+# SIDE_MARGIN (2 % of the view's width, and a little over) from the view's sides, wherever
+# its middle shows: the book keychain is photographed after its slide to the side.
 DISPLAY_REACH = 90.0
 PHOTO_REACH = 95.0
 HALF_WIDTH = 101.25
+SIDE_MARGIN = 5.0
 # Where the product's middle may show on the finish panel, in world units above and right
 # of the middle of the view: between the restart button (117 below) and the title (96
 # above). Within that room it is put where the photograph shows it nearest the middle.
 PANEL_HEIGHT = (-20.0, 9.0)
 PANEL_ACROSS = (-8.0, 8.0)
+# The book keychain, photographed after its slide to the side, keeps its middle nearer the
+# middle of the photograph when it spins a little smaller, and so a little further to the
+# side, on the finish panel: (reach, room across) by kind.
+PANEL_FIT = {5: (82.0, (-16.0, 16.0))}
 
 
 def _toward(base_photo, base_panel, product_scale, display_scale, room):
@@ -112,26 +124,35 @@ def _transform(point, position, heading):
     return (x + position[0], y + position[1], z + position[2])
 
 
-def _charm_corners(where):
+def _charm_corners(model_name, where):
     """The corners of the charm's gem art hung at a keychain position, in the model's frame."""
     position, heading = where
-    h = ART_HALF * CHARM_SCALE
+    h = ART_HALF * CHARM_SCALES[model_name]
     holder = _transform(HOLDER_OFFSET, position, heading)
-    middle = _transform(CHARM_OFFSET, holder, heading)
+    middle = _transform(charm_offset(model_name), holder, heading)
     return [(middle[0] + dx, middle[1] + dy, middle[2] + dz)
             for dx in (-h, h) for dy in (0, 2.5) for dz in (-h, h)]
+
+
+def _mesh_points(mesh):
+    """A mesh's vertices and the corners of its bounds, which reach a little further when
+    it turns."""
+    lo = [min(v[i] for v in mesh.positions) for i in range(3)]
+    hi = [max(v[i] for v in mesh.positions) for i in range(3)]
+    corners = [(x, y, z) for x in (lo[0], hi[0]) for y in (lo[1], hi[1]) for z in (lo[2], hi[2])]
+    return list(mesh.positions) + corners
 
 
 def _model_points(kind):
     """Every point of the product as it is shown, in its model's frame."""
     model_name, model = _base_model(kind)
-    points = [v for node in model().roots for v in node.mesh.positions]
+    points = [v for node in model().roots for v in _mesh_points(node.mesh)]
     if kind.endswith("_keychain"):
         chain = [v for node in p.keychain().roots if node.name != "KeyCharm"
-                 for v in node.mesh.positions]
+                 for v in _mesh_points(node.mesh)]
         for where in KEYCHAINS[model_name]:
             points += [_transform(v, where[0], where[1]) for v in chain]
-            points += _charm_corners(where)
+            points += _charm_corners(model_name, where)
     return points
 
 
@@ -153,7 +174,8 @@ def framing(index):
     middle = tuple((lo[i] + hi[i]) / 2 for i in range(3))
     reach = max(math.hypot(v[0] - middle[0], v[2] - middle[2]) for v in points)
     across = (hi[0] - lo[0]) / 2  # half the product's width, upright as photographed
-    main_scale = DISPLAY_REACH / (scale * reach)
+    display_reach, panel_across = PANEL_FIT.get(index, (DISPLAY_REACH, PANEL_ACROSS))
+    main_scale = display_reach / (scale * reach)
     camera, up, right = _finish_camera()
 
     def along(point, axis):
@@ -162,12 +184,13 @@ def framing(index):
     # MainProduct's offset in the world, per unit of product scale, up and across; the
     # product's scale shrinks where the photograph has no room to the side for it.
     product_scale = min(PHOTO_REACH / (main_scale * reach), 1 / main_scale)
-    for _ in range(3):
+    for _ in range(8):
         a = _toward(along(captured, up), along(shown, up), product_scale, scale, PANEL_HEIGHT)
         b = _toward(along(captured, right), along(shown, right), product_scale, scale,
-                    PANEL_ACROSS)
+                    panel_across)
         side = abs(along(captured, right) + product_scale * b)
-        product_scale = min(product_scale, (HALF_WIDTH - 12 - side) / (main_scale * across))
+        product_scale = min(product_scale, (HALF_WIDTH - 12 - side) / (main_scale * across),
+                            (HALF_WIDTH - SIDE_MARGIN - side) / (main_scale * reach))
     offset = tuple(a * up[i] + b * right[i] for i in range(3))
     undo_turn = euler_to_quat(0, -turn, 0)
     capture = rotate(undo_turn, offset)
@@ -263,9 +286,9 @@ def placing(kind, entry=0):
     def build(scene):
         name = "Placing " + NAMES[KINDS.index(kind)]
         if kind.endswith("_keychain"):
-            s = CHARM_SCALE
+            s = CHARM_SCALES[model_name]
             heading = KEYCHAINS[model_name][entry % len(KEYCHAINS[model_name])][1]
-            scene.obj(name + " %d" % entry, position=CHARM_OFFSET, euler=(0, -heading, 0),
+            scene.obj(name + " %d" % entry, position=charm_offset(model_name), euler=(0, -heading, 0),
                       scale=(s, s, s))
         else:
             art, s = ON_PRODUCT[model_name]
