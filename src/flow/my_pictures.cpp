@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "flow/board_progress.h"
 #include "flow/my_picture_files.h"
 #include "flow/player_controller.h"
 #include "flow/ui_manager.h"
@@ -253,7 +254,12 @@ void MyPictures::PlayPicture(std::int32_t index) {
   if (found == arts.end()) found = arts.insert(arts.end(), Ref<GameObject>(board));
   level->RandomGemArtDemand = static_cast<std::int32_t>(found - arts.begin());
   SetActive(Panel, false);
+  // Choosing a picture of one's own leaves the level whose progress was kept, as another
+  // level does; and its own board is not among the level's gem arts on the next start,
+  // so its progress is not kept either.
+  BoardProgress::ClearKept();
   ui->PlayButton();
+  BoardProgress::ClearKept();
   // Play shows the catalogue's picture credits for gem arts past the first eight; a
   // picture of one's own is nobody else's to credit.
   for (const auto& attribution : ui->SticksAttributions)
