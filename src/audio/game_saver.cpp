@@ -11,12 +11,16 @@ std::filesystem::path GameSaver::PathOf(std::string_view saveName) {
                                ".save");
 }
 
+std::vector<std::uint8_t> GameSaver::Encode(std::string_view json) {
+  return NrbfWriteString(Base64Encode(Utf8Bytes(json)));
+}
+
 void GameSaver::WriteSave(std::string_view saveName, std::string_view json) {
-  const std::string base64 = Base64Encode(Utf8Bytes(json));
+  const std::vector<std::uint8_t> bytes = Encode(json);
   const std::filesystem::path path = PathOf(saveName);
   // Written to a temporary file and renamed over the old one: a failed write (a full or
   // read-only folder) throws and leaves the earlier save whole.
-  WriteFileAtomic(path, NrbfWriteString(base64));
+  WriteFileAtomic(path, bytes);
   Log::Info(path.string());
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "platform/serialization.h"
 
@@ -51,6 +52,8 @@ class GameSaver {
 
   // The two halves of the file format, for records and for tests.
   static void WriteSave(std::string_view saveName, std::string_view json);
+  // The file's bytes for the JSON text (its Base64 in an MS-NRBF string stream).
+  static std::vector<std::uint8_t> Encode(std::string_view json);
   // The JSON text of the save, or nothing; logs the path either way. Only a regular file
   // of at most kMaxSaveBytes is read; when there is a file that cannot be used, *why (if
   // given) says what is wrong with it, and stays empty when there is no file at all.

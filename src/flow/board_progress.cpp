@@ -13,6 +13,7 @@
 #include "painting/paint_manager.h"
 #include "painting/per_block_data.h"
 #include "platform/files.h"
+#include "platform/serialization.h"
 #include "platform/ui.h"
 
 namespace gp {
@@ -80,16 +81,47 @@ void BoardProgress::Start() {
   InvokeRepeating(kSaveOperation, every, every);
 }
 
+// Leaving the game, the save goes to the disk before the notice returns: the process
+// may end soon after.
 void BoardProgress::OnApplicationFocus(bool hasFocus) {
-  if (!hasFocus) SaveIfChanged();
+  if (hasFocus) return;
+  SaveIfChanged();
+  Flush();
 }
 
 void BoardProgress::OnApplicationPause(bool paused) {
-  if (paused) SaveIfChanged();
+  if (!paused) return;
+  SaveIfChanged();
+  Flush();
 }
 
 void BoardProgress::OnApplicationQuit() {
   SaveIfChanged();
+  Flush();
+}
+
+BackgroundFileWriter& BoardProgress::Writer() {
+  if (!*writer_) *writer_ = std::make_shared<BackgroundFileWriter>(Path());
+  return **writer_;
+}
+
+void BoardProgress::ReportWriteFailure() {
+  const std::optional<std::string> failure =
+      *writer_ ? (*writer_)->TakeFailure() : std::optional<std::string>();
+  if (!failure) {
+    *saveFailed_ = false;
+    return;
+  }
+  // Given again at the next look.
+  *saved_ = Mark{};
+  if (!*saveFailed_) Log::Error("The progress could not be saved: " + *failure);
+  *saveFailed_ = true;
+}
+
+void BoardProgress::Flush() {
+  if (!*writer_) return;
+  (*writer_)->Flush();
+  ReportWriteFailure();
 }
 
 std::filesystem::path BoardProgress::Path() const {
@@ -239,6 +271,7 @@ BoardProgress::Mark BoardProgress::Current() const {
 
 void BoardProgress::SaveIfChanged() {
   if (!*keeping_) return;
+  ReportWriteFailure();
   if (Current() == *saved_) return;
   SaveNow();
 }
@@ -257,25 +290,23 @@ void BoardProgress::SaveNow() {
   const Mark mark = Current();
   BoardProgressRecord record =
       CaptureProgress(*board, **cubes_, *key, game->CurrColorNum, level->TotalGemsPlaced);
-  try {
-    if (record.CoveredCount() == 0) {
-      DeleteFile(Path());
-    } else {
-      GameSaver::Save(kSaveName, record);
-    }
-    *saved_ = mark;
-    *saveFailed_ = false;
-  } catch (const std::exception& error) {
-    // Tried again at the next look; said once until a save succeeds.
-    if (!*saveFailed_) Log::Error(std::string("The progress could not be saved: ") + error.what());
-    *saveFailed_ = true;
+  // The record is made here; the file is written by the writer's thread, so the frame does
+  // not wait for the disk.
+  if (record.CoveredCount() == 0) {
+    Writer().Remove();
+  } else {
+    Writer().Write(GameSaver::Encode(ToJson(record)));
+    Log::Info(Path().string());
   }
+  *saved_ = mark;
 }
 
 void BoardProgress::Clear() {
   *keeping_ = false;
   kept_->reset();
   *read_ = true;
+  // Whatever the writer still has comes first, so the removal is the last word.
+  if (*writer_) (*writer_)->Flush();
   try {
     DeleteFile(Path());
   } catch (const std::exception& error) {

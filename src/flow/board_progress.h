@@ -2,10 +2,10 @@
 // Keeps the progress of the level's board across launches: while the board is painted,
 // its covered blocks, the selected colour and the ad interval count are saved in the
 // saved-object file "progress.save" (at most a second after a change, and whenever the
-// game loses focus, pauses or quits); Play on the same level puts them back. Finishing the
-// level, a restart or another level clears it. A file that cannot be read or does not fit
-// the board is set aside as "progress.save.bad" with an error line, and the board starts
-// fresh.
+// game loses focus, pauses or quits; the file is written off the main thread); Play on the same
+// level puts them back. Finishing the level, a restart or another level clears it. A file that
+// cannot be read or does not fit the board is set aside as "progress.save.bad" with an error line,
+// and the board starts fresh.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,6 +15,8 @@
 #include "platform/engine.h"
 
 namespace gp {
+
+class BackgroundFileWriter;
 
 class BoardProgress : public Component {
   GP_COMPONENT(BoardProgress)
@@ -47,6 +49,8 @@ class BoardProgress : public Component {
   void SaveIfChanged();
   // Saves the board's progress now (while a level board is painted).
   void SaveNow();
+  // Waits until the saves given are on the disk (the file is written off the main thread).
+  void Flush();
   // Removes the kept progress and stops keeping it (the level was finished or left).
   void Clear();
   // Clears the kept progress of the live instance, if there is one.
@@ -68,6 +72,9 @@ class BoardProgress : public Component {
   void ReadKept();
   void Apply(const BoardProgressRecord& record);
   std::filesystem::path Path() const;
+  BackgroundFileWriter& Writer();
+  // Logs a failed write of the writer, once until a look finds none.
+  void ReportWriteFailure();
 
   Transient<bool> read_;
   Transient<std::optional<BoardProgressRecord>> kept_;
@@ -75,6 +82,7 @@ class BoardProgress : public Component {
   Transient<std::shared_ptr<CubeIndex>> cubes_;
   Transient<Mark> saved_;
   Transient<bool> saveFailed_;
+  Transient<std::shared_ptr<BackgroundFileWriter>> writer_;
   Transient<std::int32_t> restored_;
 };
 

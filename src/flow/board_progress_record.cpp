@@ -71,6 +71,14 @@ CubeIndex::CubeIndex(const ImageManager& board) {
       sorted_.emplace_back(cube, static_cast<std::int32_t>(i));
   }
   std::sort(sorted_.begin(), sorted_.end());
+  groups_.resize(board.blockData.size());
+  for (std::size_t g = 0; g < board.blockData.size(); ++g) {
+    for (const Ref<GameObject>& block : board.blockData[g].Block) {
+      const std::int32_t at = Of(block.Get());
+      PerBlockData* data = block ? block->GetComponent<PerBlockData>() : nullptr;
+      if (at >= 0 && data) groups_[g].push_back({Ref<PerBlockData>(data), at});
+    }
+  }
 }
 
 std::int32_t CubeIndex::Of(const GameObject* block) const {
@@ -92,11 +100,10 @@ BoardProgressRecord CaptureProgress(const ImageManager& board, const CubeIndex& 
   record.SelectedColour = selectedColour;
   record.AdIntervalCount = adIntervalCount;
   record.Covered.resize(board.blockData.size());
-  for (std::size_t g = 0; g < board.blockData.size(); ++g) {
-    for (const Ref<GameObject>& block : board.blockData[g].Block) {
-      const PerBlockData* data = RecordOf(block);
-      if (!data || !data->isPlayed) continue;
-      if (const std::int32_t at = cubes.Of(block.Get()); at >= 0) record.Covered[g].push_back(at);
+  for (std::size_t g = 0; g < board.blockData.size() && g < cubes.groupCount(); ++g) {
+    for (const CubeIndex::Entry& entry : cubes.Group(g)) {
+      const PerBlockData* data = entry.block.Get();
+      if (data && data->isPlayed) record.Covered[g].push_back(entry.cube);
     }
   }
   return record;

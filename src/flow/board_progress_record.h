@@ -49,15 +49,27 @@ struct ProgressKey {
   std::int32_t productKind = 0;
 };
 
-// The positions in the cube list of every cube, by object, for one board.
+class PerBlockData;
+
+// The positions in the cube list of every cube, by object, for one board, and per colour
+// group its block records with their positions (so that a save need not look them up).
 class CubeIndex {
  public:
+  struct Entry {
+    Ref<PerBlockData> block;
+    std::int32_t cube = -1;
+  };
+
   explicit CubeIndex(const ImageManager& board);
   // The position of the block in the cube list, or -1.
   std::int32_t Of(const GameObject* block) const;
+  // The blocks of group g that are in the cube list, in group order.
+  const std::vector<Entry>& Group(std::size_t g) const { return groups_[g]; }
+  std::size_t groupCount() const { return groups_.size(); }
 
  private:
   std::vector<std::pair<const GameObject*, std::int32_t>> sorted_;
+  std::vector<std::vector<Entry>> groups_;
 };
 
 // The board's covered blocks as a record of the level `key`.

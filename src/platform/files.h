@@ -3,11 +3,14 @@
 // crash-safe replacement of a file, and simple byte streams.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace gp {
@@ -124,6 +127,33 @@ class OutputFile {
  private:
   std::filesystem::path path_;
   int fd_ = -1;
+};
+
+// Replaces one file as WriteFileAtomic does, on a thread of its own, so that the caller
+// does not wait for the disk. Only the latest content given is written: content given
+// while another is being written replaces any that still waits, and Remove() queues the
+// file's removal in the same order. A failure is kept for TakeFailure() on the caller's
+// thread (the writer's thread logs nothing). Destroying the writer finishes what was
+// given first. Without a thread to be had, the work is done at once on the caller's.
+class BackgroundFileWriter {
+ public:
+  explicit BackgroundFileWriter(std::filesystem::path file);
+  ~BackgroundFileWriter();
+  BackgroundFileWriter(const BackgroundFileWriter&) = delete;
+  BackgroundFileWriter& operator=(const BackgroundFileWriter&) = delete;
+
+  void Write(std::vector<std::uint8_t> bytes);
+  void Remove();
+  // Waits until everything given is done.
+  void Flush();
+  // The message of the last failure since the previous call, if any.
+  std::optional<std::string> TakeFailure();
+
+ private:
+  struct State;
+  void Give(std::function<void(State&)> put);
+  std::unique_ptr<State> state_;
+  std::thread thread_;
 };
 
 }  // namespace gp

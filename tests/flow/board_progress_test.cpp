@@ -193,10 +193,12 @@ TEST_F(BoardProgressTest, AChangeIsSavedWithinASecondAndAnUnchangedBoardIsNotWri
   EXPECT_FALSE(std::filesystem::exists(SaveFile())) << "nothing covered, nothing kept";
   PaintSelected(4);
   engine().RunFor(1.05);
+  BoardProgress::Instance->Flush();  // the file is written off the main thread
   ASSERT_TRUE(std::filesystem::exists(SaveFile()));
   const auto written = std::filesystem::last_write_time(SaveFile());
   const std::size_t saves = log().Count(GameSaver::PathOf("progress").string());
   engine().RunFor(3);
+  BoardProgress::Instance->Flush();
   EXPECT_EQ(log().Count(GameSaver::PathOf("progress").string()), saves);
   EXPECT_EQ(std::filesystem::last_write_time(SaveFile()), written);
 }
