@@ -189,6 +189,15 @@ std::optional<ProgressKey> BoardProgress::LevelKey() const {
   return key;
 }
 
+void BoardProgress::NoteDrawnDemand(std::int32_t level, std::int32_t gemArt,
+                                    std::int32_t productKind) {
+  ProgressKey drawn;
+  drawn.level = level;
+  drawn.gemArt = gemArt;
+  drawn.productKind = productKind;
+  *drawn_ = drawn;
+}
+
 std::int32_t BoardProgress::RestoreAtPlay() {
   *restored_ = 0;
   const PlayerController* level = PlayerController::Instance.Get();
@@ -196,6 +205,15 @@ std::int32_t BoardProgress::RestoreAtPlay() {
   const auto key = LevelKey();
   *keeping_ = level && board && key && level->CurrentGemArt.Get() == &board->gameObject();
   if (!*keeping_) return 0;
+  const bool drawn = *drawn_ && (*drawn_)->level == key->level &&
+                     (*drawn_)->gemArt == key->gemArt && (*drawn_)->productKind == key->productKind;
+  if (!drawn) {
+    // Another gem art than the level's demand: the level's kept progress waits for it.
+    *keeping_ = false;
+    Log::Info("The board of gem art " + std::to_string(key->gemArt) +
+              " is not the level's demand; its progress is not kept");
+    return 0;
+  }
   *cubes_ = std::make_shared<CubeIndex>(*board);
   *saved_ = Current();
   if (const BoardProgressRecord* record = KeptFor(key->level)) {

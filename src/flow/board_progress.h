@@ -38,6 +38,9 @@ class BoardProgress : public Component {
   // The kept progress of `level`, read once per scene. Progress of another level is
   // dropped; a file that cannot be read is set aside.
   const BoardProgressRecord* KeptFor(std::int32_t level);
+  // The demand drawn for the level at the scene start: only its board is kept (a picture
+  // chosen instead, such as one of the player's own, is painted without keeping).
+  void NoteDrawnDemand(std::int32_t level, std::int32_t gemArt, std::int32_t productKind);
   // Sets the kept file aside as not fitting, with an error line that says why.
   void SetAside(const std::string& why);
 
@@ -83,6 +86,7 @@ class BoardProgress : public Component {
   Transient<Mark> saved_;
   Transient<bool> saveFailed_;
   Transient<std::shared_ptr<BackgroundFileWriter>> writer_;
+  Transient<std::optional<ProgressKey>> drawn_;
   Transient<std::int32_t> restored_;
 };
 

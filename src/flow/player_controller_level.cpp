@@ -85,6 +85,8 @@ void PlayerController::DrawDemand() {
   }
   RandomEndProductDemand = kind;
   RandomGemArtDemand = gemArt;
+  if (BoardProgress* progress = BoardProgress::Instance.Get())
+    progress->NoteDrawnDemand(CurrentLevel, gemArt, kind);
 
   GameObject* hint = StaticHintObj[static_cast<std::size_t>(kind)].Get();
   GameObject* hand = HandRef.Get();

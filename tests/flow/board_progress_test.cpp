@@ -235,6 +235,32 @@ TEST_F(BoardProgressTest, ARestartClearsTheKeptProgress) {
   EXPECT_EQ(BoardProgress::Instance->restoredBlocks(), 0);
 }
 
+// A picture played instead of the level's demand (one of the player's own) is painted
+// without keeping, and the level's kept progress waits for the level's own board.
+TEST_F(BoardProgressTest, AnotherGemArtPlayedInsteadLeavesTheKeptProgressForItsLevel) {
+  StartLevel();
+  const BoardState left = PaintAWhile();
+  engine().NotifyFocus(false);
+  RestartEngine();
+  const ObjectFileResult loaded = LoadObjectFile(engine(), kScene, false);
+  ASSERT_TRUE(loaded.Ok()) << loaded.error;
+  engine().Step();
+  PlayerController& level = *PlayerController::Instance;
+  level._GemArtTemplates.push_back(level._GemArtTemplates[1]);
+  level.RandomGemArtDemand = static_cast<std::int32_t>(level._GemArtTemplates.size()) - 1;
+  UIManager::Instance->PlayButton();
+  engine().Step();
+  EXPECT_TRUE(State().covered.empty());
+  Pick(0);
+  PaintSelected(3);
+  engine().NotifyPause(true);
+  EXPECT_TRUE(Errors().empty());
+
+  RestartEngine();
+  StartLevel();
+  EXPECT_EQ(State(), left);
+}
+
 TEST_F(BoardProgressTest, ProgressOfAnotherLevelIsDroppedQuietly) {
   StartLevel();
   PaintAWhile();
