@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/engine.h"
@@ -163,6 +164,20 @@ TEST_F(WatchedTest, MeshesChangedAndMeshesOrTexturesMadeDoNotMoveTheStateCounter
     EXPECT_EQ(Moves(row.write), row.moves);
   }
   EXPECT_EQ(mesh.Positions(), quad.Positions());
+}
+
+// Another thread fills pictures the engine does not hold yet (a decoder, say): its writes
+// leave the engine alone, while the same write on the engine's thread is noted.
+TEST_F(WatchedTest, WritesOnAnotherThreadDoNotMoveTheStateCounter) {
+  Texture picture(2, 2);
+  EXPECT_FALSE(Moves([&] {
+    std::thread([&] {
+      picture.SetPixel32(0, 0, Rgba8{1, 2, 3, 4});
+      picture.filter = TextureFilter::Point;
+    }).join();
+  }));
+  EXPECT_EQ(picture.GetPixel32(0, 0), (Rgba8{1, 2, 3, 4}));
+  EXPECT_TRUE(Moves([&] { picture.SetPixel32(1, 0, Rgba8{5, 6, 7, 8}); }));
 }
 
 TEST_F(WatchedTest, AMeshAssetLoadedMovesTheStateCounterAndOneMadeDoesNot) {

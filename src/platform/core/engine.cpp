@@ -13,6 +13,10 @@
 namespace gp {
 namespace {
 Engine* gCurrent = nullptr;
+// True on the thread that made the running engine: the one thread that runs it. Other
+// threads (picture decoders, say) fill objects the engine does not hold yet, so their
+// writes are nothing for it to note.
+thread_local bool tEngineThread = false;
 
 // Re-points references that name an object of the copied tree at its copy: each original
 // notes where its copy is, so no map from originals to copies is needed.
@@ -61,6 +65,7 @@ Engine::Engine(EngineConfig config)
       screenHeight_(config_.screenHeight) {
   if (gCurrent) throw std::logic_error("only one Engine may live at a time");
   gCurrent = this;
+  tEngineThread = true;
   if (config_.virtualClock) {
     clock_ = std::make_unique<VirtualClock>(config_.frameSeconds);
   } else {
@@ -101,6 +106,7 @@ Engine::~Engine() {
   serviceOrder_.clear();
   settings_.reset();
   gCurrent = nullptr;
+  tEngineThread = false;
 }
 
 Engine& Engine::Current() {
@@ -113,7 +119,7 @@ Engine* Engine::CurrentOrNull() {
 }
 
 void NoteWatchedWrite() {
-  if (gCurrent) gCurrent->NoteStateChange();
+  if (tEngineThread && gCurrent) gCurrent->NoteStateChange();
 }
 
 // ---- objects ----------------------------------------------------------------------

@@ -17,7 +17,8 @@
 
 namespace gp {
 
-// Tells the running engine, if there is one, that a watched value changed.
+// Tells the running engine, if there is one, that a watched value changed. Only writes on
+// the engine's own thread are told; another thread's are of objects not handed over yet.
 void NoteWatchedWrite();
 
 template <class T>
