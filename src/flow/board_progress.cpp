@@ -107,12 +107,12 @@ BackgroundFileWriter& BoardProgress::Writer() {
 
 void BoardProgress::ReportWriteFailure() {
   const std::optional<std::string> failure =
-      *writer_ ? (*writer_)->TakeFailure() : std::optional<std::string>();
+      *writer_ ? (*writer_)->LastFailure() : std::optional<std::string>();
   if (!failure) {
     *saveFailed_ = false;
     return;
   }
-  // Given again at the next look.
+  // Given again at the next look; said once until a write succeeds.
   *saved_ = Mark{};
   if (!*saveFailed_) Log::Error("The progress could not be saved: " + *failure);
   *saveFailed_ = true;

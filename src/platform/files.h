@@ -132,9 +132,10 @@ class OutputFile {
 // Replaces one file as WriteFileAtomic does, on a thread of its own, so that the caller
 // does not wait for the disk. Only the latest content given is written: content given
 // while another is being written replaces any that still waits, and Remove() queues the
-// file's removal in the same order. A failure is kept for TakeFailure() on the caller's
-// thread (the writer's thread logs nothing). Destroying the writer finishes what was
-// given first. Without a thread to be had, the work is done at once on the caller's.
+// file's removal in the same order. The outcome of the last one done is kept for
+// LastFailure() on the caller's thread (the writer's thread logs nothing). Destroying the writer
+// finishes what was given first. Without a thread to be had, the work is done at once on the
+// caller's.
 class BackgroundFileWriter {
  public:
   explicit BackgroundFileWriter(std::filesystem::path file);
@@ -146,8 +147,9 @@ class BackgroundFileWriter {
   void Remove();
   // Waits until everything given is done.
   void Flush();
-  // The message of the last failure since the previous call, if any.
-  std::optional<std::string> TakeFailure();
+  // Why the last write or removal that was done failed; nothing when it succeeded (or
+  // none was done yet).
+  std::optional<std::string> LastFailure();
 
  private:
   struct State;

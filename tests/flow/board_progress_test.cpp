@@ -235,6 +235,28 @@ TEST_F(BoardProgressTest, ARestartClearsTheKeptProgress) {
   EXPECT_EQ(BoardProgress::Instance->restoredBlocks(), 0);
 }
 
+// A save that cannot be written is said once and tried again; the next that can be written
+// keeps the board.
+TEST_F(BoardProgressTest, ASaveThatCannotBeWrittenIsSaidOnceAndTriedAgain) {
+  StartLevel();
+  std::filesystem::create_directory(SaveFile());  // nothing can replace a folder
+  Pick(0);
+  PaintSelected(4);
+  engine().RunFor(1.05);
+  BoardProgress::Instance->Flush();
+  PaintSelected(2);
+  engine().RunFor(2.05);
+  BoardProgress::Instance->Flush();
+  const std::vector<std::string> errors = Errors();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("The progress could not be saved"), std::string::npos) << errors[0];
+  std::filesystem::remove(SaveFile());
+  engine().RunFor(1.05);
+  const BoardState left = State();
+  LeaveAndComeBack();
+  EXPECT_EQ(State(), left);
+}
+
 // A picture played instead of the level's demand (one of the player's own) is painted
 // without keeping, and the level's kept progress waits for the level's own board.
 TEST_F(BoardProgressTest, AnotherGemArtPlayedInsteadLeavesTheKeptProgressForItsLevel) {

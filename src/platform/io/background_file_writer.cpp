@@ -43,7 +43,7 @@ struct BackgroundFileWriter::State {
       }
       held.lock();
       busy = false;
-      if (failed) failure = std::move(failed);
+      failure = std::move(failed);
       changed.notify_all();
     }
   }
@@ -107,11 +107,9 @@ void BackgroundFileWriter::Flush() {
   state_->changed.wait(held, [&] { return !state_->pending && !state_->busy; });
 }
 
-std::optional<std::string> BackgroundFileWriter::TakeFailure() {
+std::optional<std::string> BackgroundFileWriter::LastFailure() {
   std::lock_guard<std::mutex> held(state_->lock);
-  std::optional<std::string> failure = std::move(state_->failure);
-  state_->failure.reset();
-  return failure;
+  return state_->failure;
 }
 
 }  // namespace gp
