@@ -7,6 +7,8 @@
 #include <thread>
 
 #include "flow/my_pictures.h"
+#include "flow/player_controller.h"
+#include "flow/ui_manager.h"
 #include "painting/blocks_data.h"
 #include "painting/image_manager.h"
 #include "platform/engine.h"
@@ -230,6 +232,40 @@ TEST_F(MyPicturesTest, AnEmptyFolderShowsNoButtonAndNoProgress) {
   EXPECT_EQ(holder->transform().childCount(), 0);
   EXPECT_FALSE(bar->activeSelf());
   EXPECT_TRUE(std::filesystem::is_directory(Folder()));
+}
+
+// On the main scene of the content: the picture's button, tapped, plays a level with its
+// gem art, as Play does with the catalogue's.
+TEST_F(MyPicturesTest, TappingAPictureButtonPlaysALevelWithItsGemArt) {
+  WritePng("Sunset.png", Photograph(200, 150, 0));
+  const ObjectFileResult scene = LoadObjectFile(
+      engine(), std::filesystem::path(GEMPAINT_SOURCE_DIR) / "content/scenes/main.json", false);
+  ASSERT_TRUE(scene.Ok()) << scene.error;
+  GameObject* object = nullptr;
+  for (GameObject* root : scene.roots)
+    if (root->name == "MyPictures") object = root;
+  ASSERT_NE(object, nullptr);
+  MyPictures& pictures = *object->GetComponent<MyPictures>();
+  Settle(pictures);
+  ASSERT_EQ(pictures.readyCount(), 1u);
+  GameObject& grid = *pictures.ButtonHolder;
+  ASSERT_EQ(grid.transform().childCount(), 1);
+
+  grid.transform().GetChild(0).gameObject().GetComponent<Button>()->onClick.Invoke();
+  engine().Step();
+
+  PlayerController& level = *PlayerController::Instance;
+  ASSERT_GE(level.RandomGemArtDemand, 0);
+  EXPECT_EQ(level._GemArtTemplates[static_cast<std::size_t>(level.RandomGemArtDemand)].Get(),
+            pictures.ReadyBoard(0));
+  ImageManager* board = ImageManager::Instance.Get();
+  ASSERT_NE(board, nullptr);
+  EXPECT_EQ(&board->gameObject(), level.CurrentGemArt.Get());
+  EXPECT_EQ(board->AllCubes.size(), std::size_t{kMyPictureSide * kMyPictureSide});
+  EXPECT_EQ(UIManager::Instance->SelectionBtns.size(), board->blockData.size());
+  EXPECT_FALSE(UIManager::Instance->MainMenuPanel->activeSelf());
+  EXPECT_TRUE(UIManager::Instance->GamePlayPanel->activeSelf());
+  EXPECT_FALSE(pictures.Panel->activeSelf());
 }
 
 }  // namespace
