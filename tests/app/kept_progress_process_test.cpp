@@ -3,11 +3,8 @@
 // what was placed and finishes the board, every block taking its gem once.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
@@ -20,8 +17,6 @@
 
 #include "support/engine_fixture.h"
 #include "support/game_process.h"
-
-extern char** environ;
 
 namespace gp::testing {
 namespace {
@@ -61,25 +56,6 @@ std::optional<FinishedLevel> FinishedLine(const std::string& output) {
   level.gems = std::stoi(m[1]);
   if (m[3].matched) level.restored = std::stoi(m[3]);
   return level;
-}
-
-// Starts the game with its output going to `output`; the process id, or -1.
-pid_t StartGame(const std::vector<std::string>& args, const std::filesystem::path& output) {
-  std::vector<std::string> all = {GameExecutable().string()};
-  all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : all)
-    argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-  pid_t pid = -1;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  return spawned == 0 ? pid : -1;
 }
 
 TEST(KeptProgressGameTest, ClosedAfter100GemsTheNextRunRestoresThemAndFinishes) {

@@ -13,7 +13,7 @@ std::filesystem::path GameExecutable() {
   return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "gempaint";
 }
 
-int RunGame(const std::vector<std::string>& args, const std::filesystem::path& output) {
+pid_t StartGame(const std::vector<std::string>& args, const std::filesystem::path& output) {
   std::vector<std::string> all = {GameExecutable().string()};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -25,10 +25,15 @@ int RunGame(const std::vector<std::string>& args, const std::filesystem::path& o
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-  pid_t pid = 0;
+  pid_t pid = -1;
   const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return -1;
+  return spawned == 0 ? pid : -1;
+}
+
+int RunGame(const std::vector<std::string>& args, const std::filesystem::path& output) {
+  const pid_t pid = StartGame(args, output);
+  if (pid <= 0) return -1;
   int status = 0;
   if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
   return WEXITSTATUS(status);
