@@ -27,34 +27,13 @@
 #include "platform/ui.h"
 #include "support/engine_fixture.h"
 #include "support/pointer_script.h"
+#include "support/screen_sizes.h"
 
 namespace gp::testing {
 namespace {
 
-struct ScreenSize {
-  int width;
-  int height;
-};
-
-bool Overlap(const UiRect& a, const UiRect& b) {
-  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
-}
-
-std::string Describe(const UiRect& r) {
-  std::ostringstream text;
-  text << "(" << r.min.x << ", " << r.min.y << ") - (" << r.max.x << ", " << r.max.y << ")";
-  return text.str();
-}
-
-class NextBlockHintTest : public EngineTest, public ::testing::WithParamInterface<ScreenSize> {
+class NextBlockHintTest : public ScreenSizeTest {
  protected:
-  EngineConfig MakeConfig() override {
-    EngineConfig config = EngineTest::MakeConfig();
-    config.screenWidth = GetParam().width;
-    config.screenHeight = GetParam().height;
-    return config;
-  }
-
   // Plays into the work view: the menu's Play tapped, the loading screen and the zoom-in.
   void SetUp() override {
     EngineTest::SetUp();

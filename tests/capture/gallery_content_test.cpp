@@ -9,21 +9,13 @@
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "support/engine_fixture.h"
+#include "support/main_scene.h"
 #include "support/pointer_script.h"
 
 namespace gp::testing {
 namespace {
 
 const std::filesystem::path kSource = GEMPAINT_SOURCE_DIR;
-
-GameObject* FindUnder(GameObject& object, std::string_view name) {
-  if (object.name == name) return &object;
-  for (int i = 0; i < object.transform().childCount(); ++i) {
-    if (GameObject* found = FindUnder(object.transform().GetChild(i).gameObject(), name))
-      return found;
-  }
-  return nullptr;
-}
 
 TEST(GalleryTemplatesTest, TheScriptMakesTheCommittedTemplates) {
   TempDir scratch;
@@ -37,12 +29,7 @@ TEST(GalleryTemplatesTest, TheScriptMakesTheCommittedTemplates) {
 // that scrolls when it is longer than the panel.
 class MainSceneGalleryTest : public EngineTest {
  protected:
-  GameObject* Named(std::string_view name) {
-    for (GameObject* root : engine().RootObjects()) {
-      if (GameObject* found = FindUnder(*root, name)) return found;
-    }
-    return nullptr;
-  }
+  GameObject* Named(std::string_view name) { return FindInScene(engine(), name); }
 
   void SavePictures(int count) {
     std::filesystem::create_directories(dataDir() / "Faces");
@@ -54,9 +41,7 @@ class MainSceneGalleryTest : public EngineTest {
   }
 
   void LoadMainScene() {
-    ObjectFileResult loaded =
-        LoadObjectFile(engine(), kSource / "content" / "scenes" / "main.json", false);
-    ASSERT_TRUE(loaded.Ok()) << loaded.error;
+    ASSERT_TRUE(gp::testing::LoadMainScene(engine()));
     engine().Step();
   }
 

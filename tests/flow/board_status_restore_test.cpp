@@ -16,36 +16,22 @@
 #include "platform/physics.h"
 #include "platform/ui.h"
 #include "support/engine_fixture.h"
+#include "support/main_scene.h"
 
 namespace gp::testing {
 namespace {
 
-const std::filesystem::path kScene =
-    std::filesystem::path(GEMPAINT_SOURCE_DIR) / "content" / "scenes" / "main.json";
-
-GameObject* FindUnder(GameObject& object, std::string_view name) {
-  if (object.name == name) return &object;
-  for (int i = 0; i < object.transform().childCount(); ++i) {
-    if (GameObject* found = FindUnder(object.transform().GetChild(i).gameObject(), name))
-      return found;
-  }
-  return nullptr;
-}
-
 class RestoredBoardStatusTest : public EngineTest {
  protected:
   void StartLevel() {
-    const ObjectFileResult loaded = LoadObjectFile(engine(), kScene, false);
-    ASSERT_TRUE(loaded.Ok()) << loaded.error;
+    ASSERT_TRUE(LoadMainScene(engine()));
     engine().Step();
     UIManager::Instance->PlayButton();
     engine().Step();
     ASSERT_NE(ImageManager::Instance.Get(), nullptr);
   }
   GameObject& Named(std::string_view name) {
-    for (GameObject* root : engine().RootObjects()) {
-      if (GameObject* found = FindUnder(*root, name)) return *found;
-    }
+    if (GameObject* found = FindInScene(engine(), name)) return *found;
     ADD_FAILURE() << "no object " << name;
     return *engine().RootObjects().front();
   }

@@ -15,28 +15,17 @@
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "support/engine_fixture.h"
+#include "support/main_scene.h"
 
 namespace gp::testing {
 namespace {
-
-const std::filesystem::path kContent = std::filesystem::path(GEMPAINT_SOURCE_DIR) / "content";
-
-GameObject* FindUnder(GameObject& object, std::string_view name) {
-  if (object.name == name) return &object;
-  for (int i = 0; i < object.transform().childCount(); ++i) {
-    if (GameObject* found = FindUnder(object.transform().GetChild(i).gameObject(), name))
-      return found;
-  }
-  return nullptr;
-}
 
 class FinishPanelTest : public EngineTest {
  protected:
   void SetUp() override {
     setenv("ALSOFT_DRIVERS", "null", 1);
     EngineTest::SetUp();
-    ObjectFileResult loaded = LoadObjectFile(engine(), kContent / "scenes" / "main.json", false);
-    ASSERT_TRUE(loaded.Ok()) << loaded.error;
+    ASSERT_TRUE(LoadMainScene(engine()));
     engine().Step();
     ui_ = UIManager::Instance.Get();
     ASSERT_NE(ui_, nullptr);

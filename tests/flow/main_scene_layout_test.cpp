@@ -10,60 +10,21 @@
 #include "platform/engine.h"
 #include "platform/ui.h"
 #include "support/engine_fixture.h"
+#include "support/main_scene.h"
+#include "support/screen_sizes.h"
 
 namespace gp::testing {
 namespace {
 
-const std::filesystem::path kScene =
-    std::filesystem::path(GEMPAINT_SOURCE_DIR) / "content" / "scenes" / "main.json";
-
-GameObject* FindUnder(GameObject& object, std::string_view name) {
-  if (object.name == name) return &object;
-  for (int i = 0; i < object.transform().childCount(); ++i) {
-    if (GameObject* found = FindUnder(object.transform().GetChild(i).gameObject(), name))
-      return found;
-  }
-  return nullptr;
-}
-
-bool Overlap(const UiRect& a, const UiRect& b) {
-  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
-}
-
-bool Inside(const UiRect& inner, const UiRect& outer) {
-  return inner.min.x >= outer.min.x && inner.max.x <= outer.max.x && inner.min.y >= outer.min.y &&
-         inner.max.y <= outer.max.y;
-}
-
-std::string Describe(const UiRect& r) {
-  std::ostringstream text;
-  text << "(" << r.min.x << ", " << r.min.y << ") - (" << r.max.x << ", " << r.max.y << ")";
-  return text.str();
-}
-
-struct ScreenSize {
-  int width;
-  int height;
-};
-
-class MainSceneLayoutTest : public EngineTest, public ::testing::WithParamInterface<ScreenSize> {
+class MainSceneLayoutTest : public ScreenSizeTest {
  protected:
-  EngineConfig MakeConfig() override {
-    EngineConfig config = EngineTest::MakeConfig();
-    config.screenWidth = GetParam().width;
-    config.screenHeight = GetParam().height;
-    return config;
-  }
   void SetUp() override {
     EngineTest::SetUp();
-    ObjectFileResult loaded = LoadObjectFile(engine(), kScene, false);
-    ASSERT_TRUE(loaded.Ok()) << loaded.error;
+    ASSERT_TRUE(LoadMainScene(engine()));
     engine().Step();
   }
   GameObject& Named(std::string_view name) {
-    for (GameObject* root : engine().RootObjects()) {
-      if (GameObject* found = FindUnder(*root, name)) return *found;
-    }
+    if (GameObject* found = FindInScene(engine(), name)) return *found;
     ADD_FAILURE() << "no object " << name;
     return *engine().RootObjects().front();
   }

@@ -10,6 +10,7 @@
 #include "platform/render/camera.h"
 #include "platform/ui.h"
 #include "support/engine_fixture.h"
+#include "support/main_scene.h"
 
 namespace gp::testing {
 namespace {
@@ -49,15 +50,6 @@ TEST(MainSceneScriptTest, TheSpriteScriptMakesTheCommittedSprites) {
   EXPECT_GE(files, 20);
 }
 
-GameObject* FindUnder(GameObject& object, std::string_view name) {
-  if (object.name == name) return &object;
-  for (int i = 0; i < object.transform().childCount(); ++i) {
-    if (GameObject* found = FindUnder(object.transform().GetChild(i).gameObject(), name))
-      return found;
-  }
-  return nullptr;
-}
-
 // The models and the templates made on them are what tools/make_models.py writes.
 TEST(MainSceneScriptTest, TheModelScriptMakesTheCommittedModelsAndTemplates) {
   TempDir out;
@@ -81,17 +73,11 @@ TEST(MainSceneScriptTest, TheModelScriptMakesTheCommittedModelsAndTemplates) {
 class MainSceneTest : public EngineTest {
  protected:
   // An object of the scene by name, shown or hidden.
-  GameObject* Named(std::string_view name) {
-    for (GameObject* root : engine().RootObjects()) {
-      if (GameObject* found = FindUnder(*root, name)) return found;
-    }
-    return nullptr;
-  }
+  GameObject* Named(std::string_view name) { return FindInScene(engine(), name); }
 };
 
 TEST_F(MainSceneTest, TheSceneLoadsWithItsManagersCameraAndPanels) {
-  ObjectFileResult loaded = LoadObjectFile(engine(), kContent / "scenes" / "main.json", false);
-  ASSERT_TRUE(loaded.Ok()) << loaded.error;
+  ASSERT_TRUE(LoadMainScene(engine()));
   engine().Step();
   for (const char* name : {"GameController",   "PlayerController",
                            "SoundManager",     "SettingController",
@@ -123,8 +109,7 @@ TEST_F(MainSceneTest, TheSceneLoadsWithItsManagersCameraAndPanels) {
 
 // The work view's authored local pose looks straight down at the table from above.
 TEST_F(MainSceneTest, TheWorkPoseOfTheCameraLooksDownAtTheTable) {
-  ObjectFileResult loaded = LoadObjectFile(engine(), kContent / "scenes" / "main.json", false);
-  ASSERT_TRUE(loaded.Ok()) << loaded.error;
+  ASSERT_TRUE(LoadMainScene(engine()));
   Transform& camera = Named("Main Camera")->transform();
   camera.SetLocalPosition(Vec3(0, 79.4f, 200));
   camera.SetLocalEulerAngles(Vec3(152.071f, 0, 180));
@@ -136,8 +121,7 @@ TEST_F(MainSceneTest, TheWorkPoseOfTheCameraLooksDownAtTheTable) {
 }
 
 TEST_F(MainSceneTest, TheCustomerWearsOneDressAndOneHairAndTheProductsShareAColour) {
-  ObjectFileResult loaded = LoadObjectFile(engine(), kContent / "scenes" / "main.json", false);
-  ASSERT_TRUE(loaded.Ok()) << loaded.error;
+  ASSERT_TRUE(LoadMainScene(engine()));
   engine().Step();
   auto* outfit = CharacterController::instance.Get();
   ASSERT_NE(outfit, nullptr);
@@ -167,8 +151,7 @@ TEST_F(MainSceneTest, TheCustomerWearsOneDressAndOneHairAndTheProductsShareAColo
 
 // The finish sequence copies these two under the product.
 TEST_F(MainSceneTest, TheLevelControllerCarriesTheFinishEffects) {
-  ObjectFileResult loaded = LoadObjectFile(engine(), kContent / "scenes" / "main.json", false);
-  ASSERT_TRUE(loaded.Ok()) << loaded.error;
+  ASSERT_TRUE(LoadMainScene(engine()));
   engine().Step();
   PlayerController* player = PlayerController::Instance.Get();
   ASSERT_NE(player, nullptr);
@@ -182,8 +165,7 @@ TEST_F(MainSceneTest, TheLevelControllerCarriesTheFinishEffects) {
 }
 
 TEST_F(MainSceneTest, TheSettingsButtonOpensTheSettingsPanel) {
-  ObjectFileResult loaded = LoadObjectFile(engine(), kContent / "scenes" / "main.json", false);
-  ASSERT_TRUE(loaded.Ok()) << loaded.error;
+  ASSERT_TRUE(LoadMainScene(engine()));
   engine().Step();
   GameObject* settings = Named("SettingsPanel");
   Named("SettingsBtn")->GetComponent<Button>()->onClick.Invoke();

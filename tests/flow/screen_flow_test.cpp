@@ -23,22 +23,12 @@
 #include "platform/settings.h"
 #include "platform/ui.h"
 #include "support/engine_fixture.h"
+#include "support/main_scene.h"
 
 namespace gp::testing {
 namespace {
 
 constexpr double kFrame = 1.0 / 60;
-const std::filesystem::path kMainScene =
-    std::filesystem::path(GEMPAINT_SOURCE_DIR) / "content" / "scenes" / "main.json";
-
-GameObject* FindUnder(GameObject& object, std::string_view name) {
-  if (object.name == name) return &object;
-  for (int i = 0; i < object.transform().childCount(); ++i) {
-    if (GameObject* found = FindUnder(object.transform().GetChild(i).gameObject(), name))
-      return found;
-  }
-  return nullptr;
-}
 
 float DegreesBetween(const Quat& a, const Quat& b) {
   const float dot = std::min(1.0f, std::fabs(glm::dot(a, b)));
@@ -51,7 +41,7 @@ class ScreenFlowTest : public EngineTest {
     EngineTest::SetUp();
     LoadingCanvas::j = 0;
     engine().AddScene("Main", [](Engine& e) {
-      ObjectFileResult loaded = LoadObjectFile(e, kMainScene, false);
+      ObjectFileResult loaded = LoadObjectFile(e, MainScenePath(), false);
       if (!loaded.Ok()) Log::Error("Cannot load scene: " + loaded.error);
     });
   }
@@ -69,9 +59,7 @@ class ScreenFlowTest : public EngineTest {
   }
 
   GameObject& Named(std::string_view name) {
-    for (GameObject* root : engine().RootObjects()) {
-      if (GameObject* found = FindUnder(*root, name)) return *found;
-    }
+    if (GameObject* found = FindInScene(engine(), name)) return *found;
     // Ends the test with a failure (GoogleTest reports the exception).
     throw std::runtime_error("the main scene has no object " + std::string(name));
   }
