@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/common/game_app.h"
+#include "app/game_main.h"
 #include "platform/render.h"
 #include "support/engine_fixture.h"
 #include "support/local_web_server.h"
@@ -10,20 +11,14 @@
 namespace gp::testing {
 namespace {
 
-int RunGame(std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (auto& a : args)
-    argv.push_back(a.data());
-  return app::RunGameMain(static_cast<int>(argv.size()), argv.data());
-}
-
 TEST(CrossPromotionRunTest, BadValuesExitWithTwo) {
   ::testing::internal::CaptureStderr();
-  EXPECT_EQ(RunGame({"gempaint", "--headless", "--crosspromo-catalogue", "file:///etc/passwd"}), 2);
-  EXPECT_EQ(RunGame({"gempaint", "--headless", "--crosspromo-catalogue", "http://127.0.0.1/c",
-                     "--crosspromo-show", "popup"}),
+  EXPECT_EQ(
+      RunInProcess({"gempaint", "--headless", "--crosspromo-catalogue", "file:///etc/passwd"}), 2);
+  EXPECT_EQ(RunInProcess({"gempaint", "--headless", "--crosspromo-catalogue", "http://127.0.0.1/c",
+                          "--crosspromo-show", "popup"}),
             2);
-  EXPECT_EQ(RunGame({"gempaint", "--headless", "--crosspromo-show", "banner"}), 2);
+  EXPECT_EQ(RunInProcess({"gempaint", "--headless", "--crosspromo-show", "banner"}), 2);
   const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("--crosspromo-catalogue needs an http or https address"), std::string::npos)
       << err;

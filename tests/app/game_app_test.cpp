@@ -2,29 +2,25 @@
 
 #include "app/common/cli.h"
 #include "app/common/game_app.h"
+#include "app/game_main.h"
 #include "support/engine_fixture.h"
 
 namespace gp::testing {
 namespace {
 
-int RunGame(std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (auto& a : args)
-    argv.push_back(a.data());
-  return app::RunGameMain(static_cast<int>(argv.size()), argv.data());
-}
-
 TEST(GameCommandLineTest, BadOptionsExitWithTwo) {
   ::testing::internal::CaptureStderr();
-  EXPECT_EQ(RunGame({"gempaint", "--nope"}), 2);
-  EXPECT_EQ(RunGame({"gempaint", "--frames"}), 2);
-  EXPECT_EQ(RunGame({"gempaint", "--frames", "-3"}), 2);
-  EXPECT_EQ(RunGame({"gempaint", "--seed", "x"}), 2);
-  EXPECT_EQ(RunGame({"gempaint", "stray"}), 2);
+  EXPECT_EQ(RunInProcess({"gempaint", "--nope"}), 2);
+  EXPECT_EQ(RunInProcess({"gempaint", "--frames"}), 2);
+  EXPECT_EQ(RunInProcess({"gempaint", "--frames", "-3"}), 2);
+  EXPECT_EQ(RunInProcess({"gempaint", "--seed", "x"}), 2);
+  EXPECT_EQ(RunInProcess({"gempaint", "stray"}), 2);
   // A data folder that cannot be used is a command-line error, not a run that saves nothing.
-  EXPECT_EQ(RunGame({"gempaint", "--headless", "--frames", "1", "--data-dir", "/dev/null"}), 2);
-  EXPECT_EQ(RunGame({"gempaint", "--headless", "--frames", "1", "--data-dir", "/dev/null/x"}), 2);
-  EXPECT_EQ(RunGame({"gempaint", "--headless", "--frames", "1", "--data-dir="}), 2);
+  EXPECT_EQ(RunInProcess({"gempaint", "--headless", "--frames", "1", "--data-dir", "/dev/null"}),
+            2);
+  EXPECT_EQ(RunInProcess({"gempaint", "--headless", "--frames", "1", "--data-dir", "/dev/null/x"}),
+            2);
+  EXPECT_EQ(RunInProcess({"gempaint", "--headless", "--frames", "1", "--data-dir="}), 2);
   const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("gempaint: unknown option --nope"), std::string::npos);
   EXPECT_NE(err.find("gempaint: --data-dir needs a folder it can use: '/dev/null' is not a folder"),
@@ -34,8 +30,8 @@ TEST(GameCommandLineTest, BadOptionsExitWithTwo) {
 
 TEST(GameCommandLineTest, TheInputIsTouchOrMouseAndGoesWithAutoplay) {
   ::testing::internal::CaptureStderr();
-  EXPECT_EQ(RunGame({"gempaint", "--headless", "--autoplay", "--input", "pen"}), 2);
-  EXPECT_EQ(RunGame({"gempaint", "--headless", "--input", "mouse"}), 2);
+  EXPECT_EQ(RunInProcess({"gempaint", "--headless", "--autoplay", "--input", "pen"}), 2);
+  EXPECT_EQ(RunInProcess({"gempaint", "--headless", "--input", "mouse"}), 2);
   const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("gempaint: --input needs touch or mouse, not 'pen'"), std::string::npos);
   EXPECT_NE(err.find("--levels, --screenshot-dir and --input go with --autoplay"),
@@ -44,7 +40,7 @@ TEST(GameCommandLineTest, TheInputIsTouchOrMouseAndGoesWithAutoplay) {
 
 TEST(GameCommandLineTest, HelpListsEveryOption) {
   ::testing::internal::CaptureStdout();
-  EXPECT_EQ(RunGame({"gempaint", "--help"}), 0);
+  EXPECT_EQ(RunInProcess({"gempaint", "--help"}), 0);
   const std::string out = ::testing::internal::GetCapturedStdout();
   for (const auto& option : app::GameOptionSpecs()) {
     EXPECT_NE(out.find(option.name), std::string::npos) << option.name;
@@ -53,12 +49,12 @@ TEST(GameCommandLineTest, HelpListsEveryOption) {
 
 TEST(GameCommandLineTest, VersionPrintsTheNameAndVersionFirst) {
   ::testing::internal::CaptureStdout();
-  EXPECT_EQ(RunGame({"gempaint", "--version"}), 0);
+  EXPECT_EQ(RunInProcess({"gempaint", "--version"}), 0);
   const std::string out = ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(out.substr(0, out.find('\n')), "gempaint " + app::Version());
   EXPECT_TRUE(out.starts_with("gempaint 0."));
   ::testing::internal::CaptureStdout();
-  RunGame({"gempaint", "--help"});
+  RunInProcess({"gempaint", "--help"});
   EXPECT_NE(::testing::internal::GetCapturedStdout().find("--version"), std::string::npos);
 }
 

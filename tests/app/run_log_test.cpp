@@ -8,17 +8,11 @@
 
 #include "app/common/game_app.h"
 #include "app/common/run_log.h"
+#include "app/game_main.h"
 #include "support/engine_fixture.h"
 
 namespace gp::testing {
 namespace {
-
-int RunGame(std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (auto& a : args)
-    argv.push_back(a.data());
-  return app::RunGameMain(static_cast<int>(argv.size()), argv.data());
-}
 
 std::string ReadAll(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -35,7 +29,7 @@ struct Printed {
 Printed RunQuietly(std::vector<std::string> args) {
   ::testing::internal::CaptureStdout();
   ::testing::internal::CaptureStderr();
-  const int code = RunGame(std::move(args));
+  const int code = RunInProcess(std::move(args));
   std::string err = ::testing::internal::GetCapturedStderr();
   return {code, ::testing::internal::GetCapturedStdout(), std::move(err)};
 }
