@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "capture/photograph.h"
 #include "flow/board_progress.h"
 #include "flow/my_picture_files.h"
 #include "flow/player_controller.h"
@@ -40,16 +41,6 @@ std::shared_ptr<Texture> BoardPicture(GameObject& board) {
   auto* drawn = surface ? surface->gameObject().GetComponent<MeshRenderer>() : nullptr;
   if (!drawn || !drawn->sharedMaterial) return nullptr;
   return drawn->sharedMaterial->mainTexture.value();
-}
-
-std::shared_ptr<Sprite> SpriteOf(std::shared_ptr<Texture> texture) {
-  auto sprite = std::make_shared<Sprite>();
-  const Vec4 whole(0, 0, texture ? texture->Width() : 0, texture ? texture->Height() : 0);
-  sprite->texture = std::move(texture);
-  sprite->rect = whole;
-  sprite->pivot = {0.5f, 0.5f};
-  sprite->pixelsPerUnit = 100;
-  return sprite;
 }
 
 }  // namespace
@@ -203,7 +194,7 @@ void MyPictures::AddButton(std::size_t readyIndex, const Entry& entry, GameObjec
   GameObject& copy = Instantiate(*original, &holder->transform());
   copy.name = "MyPicture " + entry.name;
   if (auto* image = copy.GetComponent<Image>()) {
-    image->sprite = SpriteOf(BoardPicture(board));
+    image->sprite = WholeSprite(BoardPicture(board));
     image->preserveAspect = true;
   }
   if (auto* label = copy.GetComponentInChildren<Text>(true)) label->text = entry.name;
