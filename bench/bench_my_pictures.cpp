@@ -14,11 +14,11 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include "../tests/support/texture_jpeg.h"
 #include "flow/my_picture_files.h"
 #include "flow/my_pictures.h"
 #include "painting/board_tool/board_in_scene.h"
 #include "painting/board_tool/picture_reduction.h"
+#include "photo_picture.h"
 #include "platform/core/log.h"
 #include "platform/engine.h"
 #include "platform/render.h"
@@ -29,29 +29,6 @@ constexpr int kSide = 1024;
 const gp::board::PictureReduction kReduction{
     .width = gp::kMyPictureSide, .height = gp::kMyPictureSide, .colours = gp::kMyPictureColours};
 
-// A photo-like picture: smooth gradients, soft waves and a little grain, so nearly every
-// pixel has a colour of its own (the same picture as bench_quantise's).
-gp::Texture MakePhoto() {
-  gp::Texture picture(kSide, kSide);
-  std::uint32_t grain = 1;
-  for (int y = 0; y < kSide; ++y) {
-    for (int x = 0; x < kSide; ++x) {
-      grain = grain * 1664525u + 1013904223u;
-      const int noise = static_cast<int>(grain >> 29) - 4;
-      const double u = x / double(kSide), v = y / double(kSide);
-      const double wave = 0.5 + 0.5 * std::sin(u * 9 + std::cos(v * 7) * 2);
-      const auto channel = [&](double value) {
-        return static_cast<std::uint8_t>(std::clamp(static_cast<int>(value) + noise, 0, 255));
-      };
-      picture.SetPixel32(
-          x, y,
-          gp::Rgba8{channel(255 * (0.2 + 0.7 * v * wave)), channel(255 * (0.3 + 0.5 * u)),
-                    channel(255 * (0.9 - 0.6 * v * (1 - wave))), 255});
-    }
-  }
-  return picture;
-}
-
 // A data folder whose MyPictures holds the photograph as PNG and as JPEG (quality 90).
 class Scratch {
  public:
@@ -61,12 +38,7 @@ class Scratch {
     std::filesystem::create_directories(dir_ / gp::kMyPicturesFolder);
     std::filesystem::create_directories(dir_ / "png");
     gp::Log::SetEcho(false);
-    const gp::Texture photo = MakePhoto();
-    gp::SavePngFile(png(), photo);
-    const std::vector<std::uint8_t> jpeg = gp::testing::EncodeJpeg(photo, {90, false, false});
-    std::ofstream(this->jpeg(), std::ios::binary)
-        .write(reinterpret_cast<const char*>(jpeg.data()),
-               static_cast<std::streamsize>(jpeg.size()));
+    gp::bench::SavePhoto(gp::bench::MakePhoto(kSide), png(), jpeg());
   }
   ~Scratch() {
     std::error_code ignored;

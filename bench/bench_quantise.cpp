@@ -10,39 +10,16 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include "../tests/support/texture_jpeg.h"
 #include "painting/area_downscale.h"
 #include "painting/board_tool/board_commands.h"
 #include "painting/colour_quantiser.h"
+#include "photo_picture.h"
 #include "platform/core/log.h"
 #include "platform/render.h"
 
 namespace {
 
 constexpr int kSide = 1024;
-
-// A photo-like picture: smooth gradients, soft waves and a little grain, so nearly every
-// pixel has a colour of its own and the PNG does not compress away.
-gp::Texture MakePhoto() {
-  gp::Texture picture(kSide, kSide);
-  std::uint32_t grain = 1;
-  for (int y = 0; y < kSide; ++y) {
-    for (int x = 0; x < kSide; ++x) {
-      grain = grain * 1664525u + 1013904223u;
-      const int noise = static_cast<int>(grain >> 29) - 4;
-      const double u = x / double(kSide), v = y / double(kSide);
-      const double wave = 0.5 + 0.5 * std::sin(u * 9 + std::cos(v * 7) * 2);
-      const auto channel = [&](double value) {
-        return static_cast<std::uint8_t>(std::clamp(static_cast<int>(value) + noise, 0, 255));
-      };
-      picture.SetPixel32(
-          x, y,
-          gp::Rgba8{channel(255 * (0.2 + 0.7 * v * wave)), channel(255 * (0.3 + 0.5 * u)),
-                    channel(255 * (0.9 - 0.6 * v * (1 - wave))), 255});
-    }
-  }
-  return picture;
-}
 
 class Scratch {
  public:
@@ -54,12 +31,8 @@ class Scratch {
     settings_.contentDir = dir_ / "content";
     std::ostringstream out, err;
     gp::board::MakeTemplates(settings_, out, err);
-    photo_ = MakePhoto();
-    gp::SavePngFile(png(), photo_);
-    const std::vector<std::uint8_t> jpeg = gp::testing::EncodeJpeg(photo_, {90, false, false});
-    std::ofstream(this->jpeg(), std::ios::binary)
-        .write(reinterpret_cast<const char*>(jpeg.data()),
-               static_cast<std::streamsize>(jpeg.size()));
+    photo_ = gp::bench::MakePhoto(kSide);
+    gp::bench::SavePhoto(photo_, png(), jpeg());
   }
   ~Scratch() {
     std::error_code ignored;
