@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/common/autoplay_hand.h"
+#include "app/pointer_scene.h"
 #include "platform/gestures.h"
 #include "platform/render/camera.h"
 #include "platform/ui.h"
@@ -27,26 +28,12 @@ GP_REGISTER_COMPONENT(TouchProbe);
 class AutoplayHandTest : public EngineTest {
  protected:
   // An orthographic main camera 10 units back, 10 units tall at half height.
-  Camera& AddMainCamera() {
-    GameObject& object = engine().CreateGameObject("Main Camera");
-    object.tag = "MainCamera";
-    object.transform().SetPosition(Vec3(0, 0, -10));
-    auto& camera = object.AddComponent<Camera>();
-    camera.orthographic = true;
-    camera.orthographicSize = 10;
-    return camera;
-  }
+  Camera& AddMainCamera() { return AddOrthographicMainCamera(engine()); }
 };
 
 TEST_F(AutoplayHandTest, ATapClicksTheButtonUnderIt) {
-  GameObject& canvas = engine().CreateGameObject("Canvas");
-  canvas.AddComponent<Canvas>();
-  GameObject& object = canvas.CreateChild("Play Button");
-  object.AddComponent<RectTransform>().Set({0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {300, 100},
-                                           {0, 200});
-  object.AddComponent<Image>();
   int clicks = 0;
-  object.AddComponent<Button>().onClick.AddListener([&] { ++clicks; });
+  GameObject& object = AddPlayButton(engine(), clicks);
   app::AutoplayHand hand(engine());
   const auto centre = app::ScreenCentreOf(object);
   ASSERT_TRUE(centre);
@@ -58,7 +45,7 @@ TEST_F(AutoplayHandTest, ATapClicksTheButtonUnderIt) {
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(app::FindInScene(engine(), "Play Button"), &object);
   EXPECT_TRUE(app::Shown(&object));
-  canvas.SetActive(false);
+  object.transform().parent()->gameObject().SetActive(false);  // the canvas
   EXPECT_FALSE(app::Shown(&object));
   EXPECT_EQ(app::FindInScene(engine(), "Play Button"), &object) << "found while hidden too";
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/common/autoplay_mouse.h"
+#include "app/pointer_scene.h"
 #include "platform/gestures.h"
 #include "platform/render/camera.h"
 #include "platform/ui.h"
@@ -38,13 +39,8 @@ class AutoplayMouseTest : public EngineTest {
   // An orthographic main camera 10 units back, 10 units tall at half height (96 pixels a
   // unit), with the board camera's controls: pan with two fingers, pinch from 1 to 100.
   Camera& AddBoardCamera() {
-    GameObject& object = engine().CreateGameObject("Main Camera");
-    object.tag = "MainCamera";
-    object.transform().SetPosition(Vec3(0, 0, -10));
-    auto& camera = object.AddComponent<Camera>();
-    camera.orthographic = true;
-    camera.orthographicSize = 10;
-    CameraControls controls = AttachCameraControls(object, 1, 100);
+    Camera& camera = AddOrthographicMainCamera(engine());
+    CameraControls controls = AttachCameraControls(camera.gameObject(), 1, 100);
     controls.pan.fingerCount = 2;
     return camera;
   }
@@ -52,14 +48,8 @@ class AutoplayMouseTest : public EngineTest {
 };
 
 TEST_F(AutoplayMouseTest, TheLeftButtonTapsAndDragsWithOneFinger) {
-  GameObject& canvas = engine().CreateGameObject("Canvas");
-  canvas.AddComponent<Canvas>();
-  GameObject& object = canvas.CreateChild("Play Button");
-  object.AddComponent<RectTransform>().Set({0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {300, 100},
-                                           {0, 200});
-  object.AddComponent<Image>();
   int clicks = 0;
-  object.AddComponent<Button>().onClick.AddListener([&] { ++clicks; });
+  AddPlayButton(engine(), clicks);
   FingerProbe& probe = AddProbe();
   app::AutoplayMouse mouse(engine());
   mouse.Tap({540, 200});
