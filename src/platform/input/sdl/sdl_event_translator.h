@@ -2,9 +2,9 @@
 // Turns SDL's events into the engine's: touch fingers into the input queue (screen pixels
 // with the origin at the bottom-left corner); the mouse's buttons, motion and wheel and
 // the arrow and zoom keys into the desktop gestures (one painting finger, two fingers
-// that pan and pinch); letter keys pressed into the input queue's key events; a held Ctrl or Shift into the pinch modifier; focus and background
-// changes into the engine's notices; and a close into the quit flag. Window sizes are
-// the display's business.
+// that pan and pinch); letter keys pressed into the input queue's key events; a held Ctrl
+// or Shift into the pinch modifier; focus and background changes into the engine's
+// notices; and a close into the quit flag. Window sizes are the display's business.
 #include <cstdint>
 #include <optional>
 #include <vector>
