@@ -371,7 +371,11 @@ class Loader final : public json_io::TapeCodec {
       const Json& doc = doc_;
       if (!doc.is_object() || doc.value("format", "") != kFormat)
         throw LoadFailure{"not an object file (no \"format\": \"gempaint-objects\")"};
-      if (doc.value("version", 0) != kVersion) throw LoadFailure{"unsupported object file version"};
+      // Compared as a number: reading any number into an int first is undefined for one
+      // that does not fit (a version of 2e82).
+      const Json* version = Find(doc, "version");
+      if (!version || !version->is_number() || *version != Json(kVersion))
+        throw LoadFailure{"unsupported object file version"};
       ReadAssets(doc);
       const Json* objects = Find(doc, "objects");
       if (!objects || !objects->is_array()) throw LoadFailure{"no \"objects\" list"};
