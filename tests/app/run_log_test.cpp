@@ -124,5 +124,28 @@ TEST(RunLogTest, AnUnknownLogLevelIsACommandLineError) {
   EXPECT_TRUE(Has(run.err, "gempaint: --log needs info, warning or error, not 'debug'")) << run.err;
 }
 
+// --verbose and --quiet are --log info and --log error by other names; only one of the three.
+TEST(RunLogTest, VerboseAndQuietAreTheInfoAndErrorLevels) {
+  TempDir data;
+  const std::string dir = data.path().string();
+  const auto verbose =
+      RunQuietly({"gempaint", "--headless", "--frames", "3", "--data-dir", dir, "--verbose"});
+  ASSERT_EQ(verbose.code, 0) << verbose.err;
+  EXPECT_TRUE(Has(verbose.err, "Mobile Ads Initializing.\n")) << verbose.err;
+  const auto quiet =
+      RunQuietly({"gempaint", "--headless", "--frames", "3", "--data-dir", dir, "--quiet"});
+  ASSERT_EQ(quiet.code, 0) << quiet.err;
+  EXPECT_FALSE(Has(quiet.err, "Mobile Ads Initializing.")) << quiet.err;
+  EXPECT_TRUE(Has(quiet.err, "data folder: " + dir + "\n")) << quiet.err;
+  for (const std::vector<std::string>& both :
+       {std::vector<std::string>{"--verbose", "--quiet"}, {"--log", "info", "--quiet"}}) {
+    std::vector<std::string> args = {"gempaint", "--headless"};
+    args.insert(args.end(), both.begin(), both.end());
+    const auto run = RunQuietly(args);
+    EXPECT_EQ(run.code, 2) << both[0];
+    EXPECT_TRUE(Has(run.err, "choose one of --log, --verbose and --quiet")) << run.err;
+  }
+}
+
 }  // namespace
 }  // namespace gp::testing

@@ -23,8 +23,11 @@ struct Command {
 };
 
 const std::vector<OptionSpec> kCommon = {
-    {"--content", "DIR", "content folder with the templates (default: the game's content/)"},
+    {"--content", "DIR",
+     "content folder with the templates (default: $GEMPAINT_CONTENT, else the game's installed "
+     "content, else the source tree's content/)"},
     {"--verbose", "", "echo the engine log, every builder line included, on stderr"},
+    {"--quiet", "", "print nothing but errors and a query's answer (info, suggest-merges)"},
     {"--help", "", "show this help"},
 };
 
@@ -179,6 +182,23 @@ std::string ReadReduction(const ParsedOptions& parsed, gp::board::PictureReducti
   return "";
 }
 
+// Standard output dropped while this lives, when asked (--quiet's confirmations).
+class QuietStdout {
+ public:
+  explicit QuietStdout(bool quiet) : saved_(quiet ? std::cout.rdbuf(nullptr) : nullptr) {}
+  ~QuietStdout() {
+    if (saved_) {
+      std::cout.rdbuf(saved_);
+      std::cout.clear();
+    }
+  }
+  QuietStdout(const QuietStdout&) = delete;
+  QuietStdout& operator=(const QuietStdout&) = delete;
+
+ private:
+  std::streambuf* saved_;
+};
+
 int Run(int argc, char** argv) {
   if (argc < 2) {
     PrintToolHelp(std::cerr);
@@ -216,6 +236,9 @@ int Run(int argc, char** argv) {
       return UsageError(name, "option " + option.name + " is required");
   }
 
+  if (parsed.Has("--verbose") && parsed.Has("--quiet"))
+    return UsageError(name, "choose one of --verbose and --quiet");
+  const QuietStdout quiet(parsed.Has("--quiet") && name != "info" && name != "suggest-merges");
   gp::board::ToolSettings settings;
   settings.contentDir = parsed.Get("--content").value_or("");
   settings.verbose = parsed.Has("--verbose");

@@ -109,7 +109,11 @@ const std::vector<OptionSpec>& GameOptionSpecs() {
       {"--log", "LEVEL",
        "console lines: warning (the default: warnings, errors and status lines), info (every "
        "line) or error; every line goes to the log file, DIR/gempaint.log"},
-      {"--content", "DIR", "content folder (default: the source tree's content/)"},
+      {"--verbose", "", "console: every line (the same as --log info)"},
+      {"--quiet", "", "console: errors only (the same as --log error)"},
+      {"--content", "DIR",
+       "content folder (default: $GEMPAINT_CONTENT, else the installed one, ../share/gempaint "
+       "beside the executable, else the source tree's content/)"},
       {"--ad-fill", "SHARE", "share of test ad network loads that fill, 0 to 1 (default 1)"},
       {"--ad-latency", "SECONDS",
        "seconds the test ad network takes to answer a load, 0 to 60 (default 0.5)"},
@@ -328,6 +332,12 @@ int RunGameMain(int argc, char** argv) {
       return 2;
     }
   }
+  if (parsed.Has("--log") + parsed.Has("--verbose") + parsed.Has("--quiet") > 1) {
+    std::cerr << "gempaint: choose one of --log, --verbose and --quiet\n";
+    return 2;
+  }
+  if (parsed.Has("--verbose")) options.consoleLevel = LogLevel::Info;
+  if (parsed.Has("--quiet")) options.consoleLevel = LogLevel::Error;
   if (auto level = parsed.Get("--log")) {
     if (!ParseConsoleLevel(*level, options.consoleLevel)) {
       std::cerr << "gempaint: --log needs info, warning or error, not '" << *level << "'\n";
@@ -381,6 +391,10 @@ int RunGameMain(int argc, char** argv) {
   const RunLog runLog(options.consoleLevel, options.dataDir.empty()
                                                 ? DefaultDataFolder()
                                                 : std::filesystem::path(options.dataDir));
+  Log::Info("content folder: " + (options.contentDir.empty()
+                                      ? TemplateLibrary::DefaultContentDir()
+                                      : std::filesystem::path(options.contentDir))
+                                     .string());
   if (options.autoplay) return RunAutoplay(options);
 
   // A screenshot is taken of a headless run.

@@ -1,10 +1,10 @@
 #include "platform/engine.h"
 
-#include <cstdlib>
 #include <map>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/content_location.h"
 #include "platform/files.h"
 
 namespace gp {
@@ -107,12 +107,7 @@ std::shared_ptr<Asset> AssetRegistry::Create(std::string_view typeName) {
 }
 
 std::filesystem::path TemplateLibrary::DefaultContentDir() {
-  if (const char* dir = std::getenv("GEMPAINT_CONTENT"); dir && *dir) return dir;
-#ifdef GEMPAINT_CONTENT_DIR
-  return GEMPAINT_CONTENT_DIR;
-#else
-  return "content";
-#endif
+  return gp::DefaultContentDir();
 }
 
 TemplateLibrary::TemplateLibrary(Engine& engine)

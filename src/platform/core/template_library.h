@@ -19,7 +19,7 @@ class TemplateLibrary final : public EngineService {
   // The content folder: where "templates/<name>.json" and asset files live.
   const std::filesystem::path& contentDir() const { return contentDir_; }
   // The content folder of an engine configured without one: $GEMPAINT_CONTENT, else the
-  // one the build names.
+  // installed one beside the executable, else the source tree's (content_location.h).
   static std::filesystem::path DefaultContentDir();
   void SetContentDir(std::filesystem::path dir) { contentDir_ = std::move(dir); }
 

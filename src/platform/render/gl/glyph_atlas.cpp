@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "platform/core/content_location.h"
 #include "platform/render/gl/utf8_decoder.h"
 
 namespace gp {
@@ -198,7 +199,7 @@ struct GlyphAtlas::State {
 
 std::vector<std::string> GlyphAtlas::DefaultFontPaths() {
   return {
-      std::string(GEMPAINT_CONTENT_DIR) + "/fonts/DejaVuSans.ttf",
+      (DefaultContentDir() / "fonts" / "DejaVuSans.ttf").string(),
       "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
       "/usr/share/fonts/TTF/DejaVuSans.ttf",
       "/usr/share/fonts/dejavu/DejaVuSans.ttf",
