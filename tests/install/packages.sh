@@ -30,9 +30,11 @@ fi
 
 depends=$(dpkg-deb --field "$deb" Depends)
 echo "Depends: $depends"
-for library in libsdl2 libopenal libbullet libpng16 libjpeg62-turbo libfreetype6 libcurl \
-    libepoxy0 libtinygltf libegl1 libegl-mesa0 libgl1-mesa-dri fonts-dejavu-core; do
-  grep -q "\b$library" <<<"$depends" || fail ".deb Depends lacks $library"
+names=$(tr ',|' '\n\n' <<<"$depends" | sed 's/(.*//; s/ //g')
+for package in 'libsdl2-2\.0-0' libopenal1 'libbullet3\.[0-9]+' libpng16-16 libjpeg62-turbo \
+    libfreetype6 libcurl4 libepoxy0 'libtinygltf[0-9a-z.]*' libegl1 libegl-mesa0 libgl1 \
+    libgl1-mesa-dri fonts-dejavu-core; do
+  grep -Eqx "$package" <<<"$names" || fail ".deb Depends lacks $package"
 done
 [ "$(dpkg-deb --field "$deb" Package)" = gempaint ] || fail "package name"
 
