@@ -135,6 +135,11 @@ void AdMobAdsProvider::DestroyBanner() {
 
 void AdMobAdsProvider::LoadInterstitialAD() {
   const std::string id = Manager().admobInterstitialID;
+  if (_interstitialOnScreen) {
+    _interstitialReloadWaits = true;
+    Log::Info("Interstitial ad is on screen; it is reloaded when it closes.");
+    return;
+  }
   if (*_interstitialAd) (*_interstitialAd)->Destroy();
   Log::Info("Loading interstitial ad.");
   ads::InterstitialAd::Load(
@@ -184,6 +189,7 @@ bool AdMobAdsProvider::ShowInterstitialAd(ResultCallback onCompleteCallBack,
   *_onSkippedInterstitialAdCallBack = std::move(onSkippedCallBack);
   *_onFailedInterstitialAdCallBack = std::move(onFailedCallBack);
   _isAbleToShowAppOpenAd = false;
+  _interstitialOnScreen = true;
   Log::Info("Showing Interstitial AD");
   (*_interstitialAd)->Show();
   return true;
@@ -193,15 +199,19 @@ void AdMobAdsProvider::OnInterstitialClosed() {
   Log::Info("Interstitial ad full screen content closed.");
   const ResultCallback onComplete = *_onCompleteInterstitialAdCallBack;
   ClearInterstitialCallbacks();
+  _interstitialOnScreen = false;
   InvokeResult(onComplete, "Interstitial Shown");
   Invoke("EnableAppOpenCheck", 1.0f);
+  RunWhatWaited(true);
 }
 
 void AdMobAdsProvider::OnInterstitialFailedToShow(const ads::AdError& error) {
   Log::Error("Interstitial ad failed to open full screen content with error : " + error.ToString());
   const ResultCallback onFailed = *_onFailedInterstitialAdCallBack;
   ClearInterstitialCallbacks();
+  _interstitialOnScreen = false;
   InvokeResult(onFailed, "Interstitial Failed To Show");
+  RunWhatWaited(false);
 }
 
 void AdMobAdsProvider::ClearInterstitialCallbacks() {
@@ -214,6 +224,11 @@ void AdMobAdsProvider::ClearInterstitialCallbacks() {
 
 void AdMobAdsProvider::LoadRewardedAD() {
   const std::string id = Manager().admobRewardedID;
+  if (_rewardedOnScreen) {
+    _rewardedReloadWaits = true;
+    Log::Info("Rewarded ad is on screen; it is reloaded when it closes.");
+    return;
+  }
   if (*_rewardedAd) {
     Log::Info("Destroying rewarded ad.");
     (*_rewardedAd)->Destroy();
@@ -245,12 +260,38 @@ void AdMobAdsProvider::OnRewardedLoaded(std::shared_ptr<ads::RewardedAd> ad,
 
 void AdMobAdsProvider::RegisterRewardedEvents(ads::RewardedAd& ad) {
   LogCommonEvents(Self(), ad, "Rewarded ad");
-  ad.OnAdFullScreenContentClosed += Guarded0(
-      Self(), [](AdMobAdsProvider&) { Log::Info("Rewarded ad full screen content closed."); });
-  ad.OnAdFullScreenContentFailed += Guarded(Self(), [](AdMobAdsProvider&,
-                                                       const ads::AdError& error) {
-    Log::Error("Rewarded ad failed to open full screen content with error : " + error.ToString());
-  });
+  ad.OnAdFullScreenContentClosed +=
+      Guarded0(Self(), [](AdMobAdsProvider& p) { p.OnRewardedClosed(); });
+  ad.OnAdFullScreenContentFailed += Guarded(
+      Self(),
+      [](AdMobAdsProvider& p, const ads::AdError& error) { p.OnRewardedFailedToShow(error); });
+}
+
+void AdMobAdsProvider::OnRewardedClosed() {
+  Log::Info("Rewarded ad full screen content closed.");
+  _rewardedOnScreen = false;
+  RunWhatWaited(false);
+}
+
+void AdMobAdsProvider::OnRewardedFailedToShow(const ads::AdError& error) {
+  Log::Error("Rewarded ad failed to open full screen content with error : " + error.ToString());
+  _rewardedOnScreen = false;
+  RunWhatWaited(false);
+}
+
+void AdMobAdsProvider::RunWhatWaited(bool reArmScheduled) {
+  if (_interstitialReloadWaits && !_interstitialOnScreen) {
+    _interstitialReloadWaits = false;
+    LoadInterstitialAD();
+  }
+  if (_rewardedReloadWaits && !_rewardedOnScreen) {
+    _rewardedReloadWaits = false;
+    LoadRewardedAD();
+  }
+  if (_appOpenCheckWaits && !FullScreenAdOfOursOnScreen()) {
+    _appOpenCheckWaits = false;
+    if (!reArmScheduled) Invoke("EnableAppOpenCheck", 1.0f);
+  }
 }
 
 bool AdMobAdsProvider::CheckRewardIsAvailable() {
@@ -265,6 +306,7 @@ bool AdMobAdsProvider::ShowRewardedAd(ResultCallback onCompleteCallBack, ResultC
     return false;
   }
   _isAbleToShowAppOpenAd = false;
+  _rewardedOnScreen = true;
   (*_rewardedAd)
       ->Show(Guarded(Self(), [onComplete = std::move(onCompleteCallBack)](AdMobAdsProvider& p,
                                                                           const ads::Reward&) {

@@ -6,6 +6,11 @@
 // `_isAbleToShowAppOpenAd` keeps app-open ads away right after the game's own full-screen
 // ads: every show clears it, and the delayed EnableAppOpenCheck sets it again (never
 // under RewardedPlacement).
+//
+// An interstitial or rewarded ad of ours is on the screen from its show to its close (or
+// its failure to open). Meanwhile a reload of its kind does not destroy it but waits for
+// the close, and EnableAppOpenCheck waits too and runs one second after the close, so
+// that the focus coming back from the ad finds app-open ads still kept away.
 #include <cstdint>
 #include <memory>
 
@@ -74,6 +79,18 @@ class AdMobAdsProvider : public Component, public IAdsProvider {
   void OnInterstitialClosed();
   void OnInterstitialFailedToShow(const ads::AdError& error);
   void ClearInterstitialCallbacks();
+  void OnRewardedClosed();
+  void OnRewardedFailedToShow(const ads::AdError& error);
+  bool FullScreenAdOfOursOnScreen() const { return _interstitialOnScreen || _rewardedOnScreen; }
+  // Runs what waited for the ad that has just left the screen: the reloads at once, the
+  // re-arming one second later unless `reArmScheduled` (an interstitial's close has it).
+  void RunWhatWaited(bool reArmScheduled);
+
+  bool _interstitialOnScreen = false;
+  bool _rewardedOnScreen = false;
+  bool _interstitialReloadWaits = false;
+  bool _rewardedReloadWaits = false;
+  bool _appOpenCheckWaits = false;
   Ref<AdMobAdsProvider> Self() { return RefTo(this); }
 };
 

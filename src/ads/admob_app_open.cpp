@@ -100,6 +100,12 @@ void AdMobAdsProvider::ShowAppOpenAD() {
 }
 
 void AdMobAdsProvider::EnableAppOpenCheck() {
+  if (FullScreenAdOfOursOnScreen()) {
+    // Re-armed now, the focus coming back at the ad's close would bring an app-open ad.
+    _appOpenCheckWaits = true;
+    Log::Info("MY LOG: App Open Check waits for the full screen ad to close");
+    return;
+  }
   Log::Info("MY LOG: Activating App Open Check");
   if (Manager().admobAdPlacement == AdsManager::AdmobAdPlacements::RewardedPlacement) {
     LoadRewardedAD();

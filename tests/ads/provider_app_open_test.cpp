@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 #include "provider_fixture.h"
 
 namespace gp::testing {
@@ -91,7 +95,9 @@ TEST_F(ProviderTest, ReturningFromTheGamesOwnInterstitialShowsNoAppOpenAd) {
   EXPECT_EQ(Count("Showing App Open AD"), 1u);
 }
 
-TEST_F(ProviderTest, ARewardedAdOpenPastItsReArmingShowsAnAppOpenAdAtItsClose) {
+// The return from a rewarded ad kept open past its re-arming is treated as the return from
+// an interstitial: no app-open ad at the close, re-armed one second later.
+TEST_F(ProviderTest, ARewardedAdOpenPastItsReArmingShowsNoAppOpenAdAtItsClose) {
   network->settings().rewardSeconds = 3;
   Start(Placements::AllPlacements);
   Settle();
@@ -99,11 +105,68 @@ TEST_F(ProviderTest, ARewardedAdOpenPastItsReArmingShowsAnAppOpenAdAtItsClose) {
   manager->ShowRewardAd([](const std::string&) {});
   engine().RunFor(3.1);  // reward earned
   engine().RunFor(2.5);  // more than 2 s after it
+  EXPECT_FALSE(AdMobAdsProvider::_isAbleToShowAppOpenAd);
+  CloseAd();  // closes, and focus comes back
+  EXPECT_FALSE(network->FullScreenAdShowing());
+  EXPECT_EQ(Count("Showing App Open AD"), 0u);
+  EXPECT_FALSE(AdMobAdsProvider::_isAbleToShowAppOpenAd);
+  engine().RunFor(1.05);
   EXPECT_TRUE(AdMobAdsProvider::_isAbleToShowAppOpenAd);
-  CloseAd();
+  engine().NotifyFocus(false);
+  engine().NotifyFocus(true);
   EXPECT_EQ(Count("Showing App Open AD"), 1u);
-  engine().Step();
-  EXPECT_EQ(network->ShownFormat(), Format::AppOpen);
+}
+
+// While the game's own interstitial or rewarded ad is up, a reload of its kind and the
+// delayed re-arming leave it on the screen and wait for its close.
+TEST_F(ProviderTest, AnAdOnTheScreenOutlastsReloadsAndReArmingThatWaitForItsClose) {
+  struct Case {
+    const char* what;
+    Format format;
+    std::function<void(AdMobAdsProvider&)> meanwhile;
+    bool reArms;
+  };
+  const auto reArm = [](AdMobAdsProvider& p) { p.Invoke("EnableAppOpenCheck", 0.5f); };
+  const std::vector<Case> cases = {
+      {"re-arming over an interstitial", Format::Interstitial, reArm, true},
+      {"reload under an interstitial", Format::Interstitial,
+       [](AdMobAdsProvider& p) { p.LoadInterstitialAD(); }, false},
+      {"re-arming over a rewarded ad", Format::Rewarded, reArm, true},
+      {"reload under a rewarded ad", Format::Rewarded,
+       [](AdMobAdsProvider& p) { p.LoadRewardedAD(); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RestartEngine();
+    PrepareNetwork();
+    Start(Placements::AllPlacements);
+    Settle();
+    ASSERT_TRUE(*provider->_appOpenAd);
+    std::shared_ptr<ads::FullScreenAd> shown;
+    if (c.format == Format::Interstitial) {
+      shown = *provider->_interstitialAd;
+      ASSERT_TRUE(provider->ShowInterstitialAd({}, {}, {}));
+    } else {
+      shown = *provider->_rewardedAd;
+      ASSERT_TRUE(provider->ShowRewardedAd([](const std::string&) {}, {}, {}));
+    }
+    engine().Step();
+    ASSERT_EQ(network->ShownFormat(), c.format);
+    const int loads = network->CountLoads(c.format);
+    c.meanwhile(*provider);
+    engine().RunFor(1);
+    EXPECT_FALSE(shown->state().destroyed);
+    EXPECT_EQ(network->ShownFormat(), c.format);
+    EXPECT_EQ(network->CountLoads(c.format), loads);
+    EXPECT_FALSE(AdMobAdsProvider::_isAbleToShowAppOpenAd);
+    CloseAd();  // closes, and focus comes back
+    EXPECT_EQ(Count("Showing App Open AD"), 0u);
+    EXPECT_FALSE(AdMobAdsProvider::_isAbleToShowAppOpenAd);
+    engine().RunFor(1.1);
+    EXPECT_GT(network->CountLoads(c.format), loads);
+    EXPECT_EQ(AdMobAdsProvider::_isAbleToShowAppOpenAd,
+              c.reArms || c.format == Format::Interstitial);
+  }
 }
 
 TEST_F(ProviderTest, AFocusGainWithNothingLoadedLoadsAndSaysSo) {

@@ -34,10 +34,13 @@ TEST_F(ProviderTest, TwoShowsOnOneInterstitialShowOnceAndLoadAgain) {
   bool secondCalled = false;
   EXPECT_FALSE(
       provider->ShowInterstitialAd([&](const std::string&) { secondCalled = true; }, {}, {}));
-  EXPECT_EQ(network->CountLoads(Format::Interstitial), 2);
   EXPECT_EQ(Count("Showing Interstitial AD"), 1u);
+  // The load waits for the shown ad to close rather than destroy it on the screen.
+  EXPECT_EQ(network->CountLoads(Format::Interstitial), 1);
   engine().Step();
+  EXPECT_EQ(network->ShownFormat(), Format::Interstitial);
   CloseAd();
+  EXPECT_EQ(network->CountLoads(Format::Interstitial), 2);
   EXPECT_FALSE(secondCalled);
 }
 
@@ -129,7 +132,10 @@ TEST_F(ProviderTest, ARewardedAdPaysThroughOnCompleteAndReArmsTwoSecondsLater) {
   EXPECT_EQ(rewards, 1);
   EXPECT_EQ(text, "Rewarded Completed");
   EXPECT_TRUE(provider->IsInvoking("EnableAppOpenCheck"));
-  engine().RunFor(2.1);
+  engine().RunFor(0.5);
+  CloseAd();
+  EXPECT_FALSE(AdMobAdsProvider::_isAbleToShowAppOpenAd);
+  engine().RunFor(1.6);
   EXPECT_TRUE(AdMobAdsProvider::_isAbleToShowAppOpenAd);
   EXPECT_EQ(rewards, 1);
 }
