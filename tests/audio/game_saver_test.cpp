@@ -1,6 +1,7 @@
 #include "audio/game_saver.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <cstring>
@@ -215,6 +216,24 @@ TEST_F(GameSaverTest, AFolderWithTheSavesNameIsNoFile) {
   EXPECT_EQ(GameSaver::Load<Progress>("folder"), Progress{});
 }
 
+// Only a regular file within the cap is read: a larger one, or a FIFO, is refused unread.
+TEST_F(GameSaverTest, OnlyARegularFileWithinTheCapIsRead) {
+  std::filesystem::path big = SavePath("big");
+  WriteFileBytes(big, Stream(kKnownBase64));
+  std::filesystem::resize_file(big, GameSaver::kMaxSaveBytes + 1);  // sparse: cheap
+  ASSERT_EQ(::mkfifo(SavePath("pipe").c_str(), 0600), 0);
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"big", "the file is 16777217 bytes; the limit is 16777216"},
+      {"pipe", "not a regular file"},
+  };
+  for (const auto& [name, reason] : cases) {
+    std::string why;
+    EXPECT_EQ(GameSaver::ReadSave(name, &why), std::nullopt) << name;
+    EXPECT_EQ(why, reason);
+    EXPECT_EQ(GameSaver::Load<Progress>(name), Progress{});
+  }
+}
+
 TEST_F(GameSaverTest, SaveFailuresReachTheCallerAndKeepTheEarlierSave) {
   GameSaver::Save("slot", Known());
   const Bytes before = FileBytes("slot");
@@ -254,6 +273,16 @@ TEST_F(GameSaverTest, ANumberThatIsNotFiniteIsRefusedAndTheEarlierSaveStays) {
   const std::string json = R"({"level":3,"volume":1e39})";
   WriteFileBytes(SavePath("far"), NrbfWriteString(Base64Encode(Utf8Bytes(json))));
   EXPECT_EQ(GameSaver::Load<Progress>("far"), Progress{});
+}
+
+TEST_F(GameSaverTest, TheLargestFloatsLoadBackAsSaved) {
+  for (float edge : {std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
+                     std::numeric_limits<float>::denorm_min()}) {
+    Progress record = Known();
+    record.volume = edge;
+    GameSaver::Save("edge", record);
+    EXPECT_EQ(GameSaver::Load<Progress>("edge"), record) << edge;
+  }
 }
 
 }  // namespace

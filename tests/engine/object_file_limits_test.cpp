@@ -224,5 +224,52 @@ TEST(JsonNumbersTest, RecordsTakeOnlyNumbersTheirFieldsHold) {
   }
 }
 
+// Every float written reads back: the writers give the largest as 3.4028235e+38, which as
+// a double is a little above the largest float. Only numbers that round past it are refused.
+TEST_F(ObjectFileLimitsTest, EveryNumberThatRoundsToAFiniteFloatIsTaken) {
+  constexpr float kMax = std::numeric_limits<float>::max();
+  struct Case {
+    const char* text;
+    bool taken;
+    float value;
+  } cases[] = {
+      {"3.4028235e+38", true, kMax},
+      {"-3.4028235e38", true, -kMax},
+      {"3.4028234663852886e38", true, kMax},
+      {"3.40282356e38", true, kMax},  // below halfway to 2^128
+      {"1e-50", true, 0.0f},
+      {"3.4028236e38", false, 0},  // past halfway: it would round to infinity
+      {"-3.4028236e38", false, 0},
+      {"1e39", false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    // A transform's position, as board files hold them.
+    const std::string object = std::string(R"({"position":[0,)") + c.text + ",0]}";
+    auto loaded = LoadObjectTrees(engine(), File("", object), true);
+    EXPECT_EQ(loaded.Ok(), c.taken) << loaded.error;
+    if (loaded.Ok()) {
+      EXPECT_EQ(loaded.root()->transform().localPosition().y, c.value);
+      // And what the writer makes of it reads back the same.
+      auto again = LoadObjectTrees(engine(), SaveObjectTrees(engine(), loaded.roots), true);
+      ASSERT_TRUE(again.Ok()) << again.error;
+      EXPECT_EQ(again.root()->transform().localPosition().y, c.value);
+      engine().ReleaseTemplate(*again.root());
+      engine().ReleaseTemplate(*loaded.root());
+    }
+    // A record's float field, as saves and component fields hold them.
+    Reading record;
+    EXPECT_EQ(FromJson(std::string(R"({"ratio":)") + c.text + "}", record), c.taken);
+    if (c.taken) {
+      EXPECT_EQ(record.ratio, c.value);
+    }
+  }
+  Reading largest;
+  largest.ratio = -kMax;
+  Reading back;
+  ASSERT_TRUE(FromJson(ToJson(largest), back)) << ToJson(largest);
+  EXPECT_EQ(back.ratio, -kMax);
+}
+
 }  // namespace
 }  // namespace gp::testing

@@ -6,6 +6,7 @@
 
 #include "platform/core/content_location.h"
 #include "platform/files.h"
+#include "platform/io/float_range.h"
 
 namespace gp {
 
@@ -41,8 +42,9 @@ bool ReadVec3(const nlohmann::json& doc, const char* key, Vec3& out) {
   if (!it->is_array() || it->size() != 3) return false;
   for (int i = 0; i < 3; ++i) {
     if (!(*it)[i].is_number()) return false;
-    out[i] = (*it)[i].get<float>();
-    if (!std::isfinite(out[i])) return false;
+    const double d = (*it)[i].get<double>();
+    if (!RoundsToFiniteFloat(d)) return false;
+    out[i] = static_cast<float>(d);
   }
   return true;
 }

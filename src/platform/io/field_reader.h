@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/core/fields.h"
+#include "platform/io/float_range.h"
 
 namespace gp::json_io {
 
@@ -32,11 +33,10 @@ inline const char* KindOf(const auto& j) {
   return "an object";
 }
 
-// A number that a float field can hold: finite and within the float range, so it never
+// A number that a float field can hold: one that rounds to a finite float, so it never
 // turns into infinity on the way in.
 inline bool FitsFloat(const auto& j) {
-  const double d = j.Double();
-  return std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max();
+  return RoundsToFiniteFloat(j.Double());
 }
 
 inline std::string OutOfFloatRange(const auto& j) {
