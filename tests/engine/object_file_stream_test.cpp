@@ -202,5 +202,48 @@ TEST_F(ObjectFileStreamTest, EntriesAndFieldsReadAsADocumentWouldReadThem) {
   EXPECT_TRUE(engine().RootObjects().empty());
 }
 
+// The version, ids and reference numbers are integers read as integers: a number that is
+// no integer, or one that does not fit 32 bits, is refused by name and never stands for
+// another (4294967297 for 1).
+TEST_F(ObjectFileStreamTest, TheVersionIdsAndReferencesAreIntegersThatFit32Bits) {
+  const auto file = [](const std::string& version, const std::string& objects) {
+    return R"({"format":"gempaint-objects","version":)" + version + R"(,"objects":[)" + objects +
+           "]}";
+  };
+  const std::string linkTo = R"({"name":"a","id":1,"components":[{"type":"Linker","fields":)";
+  struct Case {
+    std::string text;
+    std::string error;
+  } cases[] = {
+      {file("1e36", R"({"name":"a"})"), "unsupported object file version"},
+      {file("1.0", R"({"name":"a"})"), "unsupported object file version"},
+      {file("1", R"({"name":"a","id":1e36})"), "\"id\" 1e+36 is not a 32-bit integer"},
+      {file("1", R"({"name":"a","id":4294967297})"), "\"id\" 4294967297 is not a 32-bit integer"},
+      {file("1", R"({"name":"a","id":"1"})"), "\"id\" \"1\" is not a 32-bit integer"},
+      {file("1", R"({"name":"a","components":[{"type":"Linker","id":-2147483649}]})"),
+       "\"id\" -2147483649 is not a 32-bit integer"},
+      {file("1", linkTo + R"({"target":{"ref":4294967297}}}]})"),
+       R"(Linker on "a": field "target": "ref" 4294967297 is not a 32-bit integer)"},
+      {file("1", linkTo + R"({"target":{"ref":1e36}}}]})"),
+       R"(Linker on "a": field "target": "ref" 1e+36 is not a 32-bit integer)"},
+  };
+  for (const auto& c : cases) {
+    auto result = LoadObjectTrees(engine(), c.text, true);
+    EXPECT_EQ(result.error, c.error) << c.text;
+    EXPECT_TRUE(result.roots.empty());
+  }
+  EXPECT_TRUE(engine().RootObjects().empty());
+
+  // The largest ids still name their objects.
+  auto edge = LoadObjectTrees(
+      engine(),
+      file("1", R"({"name":"a","id":2147483647,"components":[{"type":"Linker","id":-2147483648,)"
+                R"("fields":{"target":{"ref":2147483647}}}]})"),
+      true);
+  ASSERT_TRUE(edge.Ok()) << edge.error;
+  EXPECT_EQ(edge.root()->GetComponent<Linker>()->target.Get(), edge.root());
+  engine().ReleaseTemplate(*edge.root());
+}
+
 }  // namespace
 }  // namespace gp::testing

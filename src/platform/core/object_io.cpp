@@ -3,12 +3,14 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <unordered_map>
 
 #include "platform/core/object_map.h"
 #include "platform/files.h"
+#include "platform/io/float_range.h"
 #include "platform/io/json_tape.h"
 #include "platform/io/json_text_writer.h"
 #include "platform/io/json_visitors.h"
@@ -371,10 +373,10 @@ class Loader final : public json_io::TapeCodec {
       const Json& doc = doc_;
       if (!doc.is_object() || doc.value("format", "") != kFormat)
         throw LoadFailure{"not an object file (no \"format\": \"gempaint-objects\")"};
-      // Compared as a number: reading any number into an int first is undefined for one
-      // that does not fit (a version of 2e82).
+      // An integer, compared as one: reading any number into an int first is undefined for
+      // one that does not fit (a version of 2e82 or 1e36).
       const Json* version = Find(doc, "version");
-      if (!version || !version->is_number() || *version != Json(kVersion))
+      if (!version || !version->is_number_integer() || *version != Json(kVersion))
         throw LoadFailure{"unsupported object file version"};
       ReadAssets(doc);
       const Json* objects = Find(doc, "objects");
@@ -656,6 +658,27 @@ class Loader final : public json_io::TapeCodec {
       engine_.ReleaseTemplate(*root);
   }
 
+  // The number of an id or a reference: an integer that fits 32 bits, read as one (a
+  // number such as 1e36 is no integer, and 4294967297 must not stand for 1).
+  template <class Value>
+  static std::optional<int> IdNumber(const Value& v) {
+    if (!v.is_number_integer()) return std::nullopt;
+    if (v.is_number_unsigned()) {
+      if (v.Uint64() > static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
+        return std::nullopt;
+      return static_cast<int>(v.Uint64());
+    }
+    const std::int64_t n = v.Int64();
+    if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
+      return std::nullopt;
+    return static_cast<int>(n);
+  }
+  template <class Value>
+  static int IdOf(const Value& v, const char* key) {
+    if (const std::optional<int> id = IdNumber(v)) return *id;
+    throw LoadFailure{std::string("\"") + key + "\" " + v.Dump() + " is not a 32-bit integer"};
+  }
+
   static const Json* Find(const Json& j, const char* key) {
     auto it = j.find(key);
     return it == j.end() ? nullptr : &*it;
@@ -684,7 +707,7 @@ class Loader final : public json_io::TapeCodec {
           asset->name = name->get<std::string>();
         if (const Json* fields = Find(entry, "fields")) withFields.emplace_back(asset, fields);
       }
-      assets_[entry["id"].get<int>()] = asset;
+      assets_[IdOf(json_io::JsonValue(&entry["id"]), "id")] = asset;
     }
     for (auto& [asset, fields] : withFields) {
       json_io::JsonReader reader(*fields, &codec_, &budget_);
@@ -707,7 +730,7 @@ class Loader final : public json_io::TapeCodec {
       const TapeValue& n = numbers[i];
       if (!n.is_number()) throw LoadFailure{shape};
       const double d = n.Double();
-      if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+      if (!RoundsToFiniteFloat(d))
         throw LoadFailure{std::string("\"") + key + "\": the number " + n.Dump() +
                           " is outside the range of a float"};
       out[i] = static_cast<float>(d);
@@ -745,8 +768,7 @@ class Loader final : public json_io::TapeCodec {
   // read as a list).
   void BuildInto(GameObject& object, const TapeValue& j) {
     object.name = TextOr(j, "name", "GameObject");
-    if (const TapeValue id = j.Find("id"); id && id.is_number_integer())
-      ids_.Set(static_cast<int>(id.Int64()), &object);
+    if (const TapeValue id = j.Find("id")) ids_.Set(IdOf(id, "id"), &object);
     object.tag = TextOr(j, "tag", "Untagged");
     object.SetLayer(ReadLayer(j));
     Quat rotation(1, 0, 0, 0);
@@ -760,8 +782,7 @@ class Loader final : public json_io::TapeCodec {
         if (!component) throw LoadFailure{"unknown component type \"" + type + "\""};
         Component& added = object.AddComponent(component);
         added.SetEnabled(BoolOr(c, "enabled", true));
-        if (const TapeValue id = c.Find("id"); id && id.is_number_integer())
-          ids_.Set(static_cast<int>(id.Int64()), component.get());
+        if (const TapeValue id = c.Find("id")) ids_.Set(IdOf(id, "id"), component.get());
         if (const TapeValue fields = c.Find("fields"))
           pendingFields_.emplace_back(&added, fields_.CopyFrom(entries_, fields.index()));
       });
@@ -779,7 +800,12 @@ class Loader final : public json_io::TapeCodec {
       return false;
     }
     if (const Value id = j.Find("ref")) {
-      Object* target = id.is_number_integer() ? ids_.Get(static_cast<int>(id.Int64())) : nullptr;
+      const std::optional<int> number = IdNumber(id);
+      if (!number) {
+        why = "\"ref\" " + id.Dump() + " is not a 32-bit integer";
+        return false;
+      }
+      Object* target = ids_.Get(*number);
       if (!target) {
         why = "the reference names no object of this file";
         return false;
@@ -813,8 +839,8 @@ class Loader final : public json_io::TapeCodec {
   template <class Value>
   bool ReadAssetRefOf(const Value& j, std::shared_ptr<Asset>& out, std::string& why) const {
     const Value id = j.is_object() ? j.Find("asset") : Value();
-    auto it =
-        id && id.is_number_integer() ? assets_.find(static_cast<int>(id.Int64())) : assets_.end();
+    const std::optional<int> number = id ? IdNumber(id) : std::nullopt;
+    auto it = number ? assets_.find(*number) : assets_.end();
     if (it == assets_.end()) {
       why = "the asset reference names no asset of this file";
       return false;
