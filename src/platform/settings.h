@@ -31,13 +31,15 @@ class SettingsStore {
   // Reads a regular file of at most kMaxFileBytes; never blocks on a pipe or a device.
   static SettingsFileRead ReadFile(const std::filesystem::path& file);
   static constexpr std::size_t kMaxFileBytes = 1 << 20;
+  static constexpr std::size_t kKeptCorruptCopies = 5;
 
   // Loads the file when it exists (through `read`, which tests replace):
   // - a value that is not a 32-bit integer is dropped with one error line; every
   //   other key is kept;
   // - a file that does not parse (not JSON, not an object, too large) reads as
   //   empty with one error line, and is set aside as "<file>.corrupt" (or
-  //   ".corrupt.N") before the first save replaces it;
+  //   ".corrupt.N", N one more than the newest copy's) before the first save replaces
+  //   it; only the kKeptCorruptCopies newest copies are kept;
   // - a file that cannot be read (an I/O error, no permission, out of memory or
   //   descriptors, not a regular file) reads as empty with one error line and is
   //   never saved over: every later read or save tries the file again, and once

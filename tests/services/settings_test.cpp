@@ -6,9 +6,11 @@
 #include <cerrno>
 #include <cstring>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -153,7 +155,8 @@ TEST_P(BadValues, DropOnlyTheBadKey) {
 
 INSTANTIATE_TEST_SUITE_P(Values, BadValues,
                          ::testing::Values("\"1\"", "1.5", "true", "null", "{}", "[1]",
-                                           "2147483648", "-2147483649", "4294967296", "1e3"));
+                                           "2147483648", "-2147483649", "4294967296", "1e3",
+                                           "1e400", "-1e400", "1E+99999"));
 
 class UnparsableSettings : public Settings, public ::testing::WithParamInterface<std::string> {};
 
@@ -206,6 +209,33 @@ TEST_F(Settings, AnEarlierCorruptCopyIsNeverOverwritten) {
   EXPECT_EQ(ReadFileText(aside), "first");
   EXPECT_EQ(ReadFileText(second), "second");
   EXPECT_EQ(SettingsStore(file_).GetInt("Level"), 1);
+}
+
+// However often the file is found corrupt, saving goes on: the newest copies are kept and
+// the oldest removed.
+TEST_F(Settings, OnlyTheNewestCorruptCopiesAreKeptAndSavingGoesOn) {
+  const auto copy = [&](int n) {
+    return dir_ / (n == 0 ? std::string("settings.json.corrupt")
+                          : "settings.json.corrupt." + std::to_string(n));
+  };
+  for (int n = 0; n < 100; ++n)
+    WriteFileText(copy(n), "old " + std::to_string(n));
+  WriteFileText(dir_ / "settings.json.corrupted", "not a copy");
+  for (int round = 0; round < 3; ++round) {
+    WriteFileText(file_, "corrupt " + std::to_string(round));
+    SettingsStore store(file_);
+    store.SetInt("Level", round);
+    EXPECT_EQ(SettingsStore(file_).GetInt("Level", -1), round);
+    EXPECT_EQ(ReadFileText(copy(100 + round)), "corrupt " + std::to_string(round));
+  }
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_.Path()))
+    left.push_back(entry.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{
+                      "settings.json", "settings.json.corrupt.100", "settings.json.corrupt.101",
+                      "settings.json.corrupt.102", "settings.json.corrupt.98",
+                      "settings.json.corrupt.99", "settings.json.corrupted"}));
 }
 
 TEST_F(Settings, AFileTooLargeToHoldSettingsIsSetAside) {

@@ -5,8 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -54,6 +58,75 @@ std::string Shown(const Json& value) {
   std::string text = value.dump();
   if (text.size() > 40) text = text.substr(0, 37) + "...";
   return text;
+}
+
+// The parser refuses a whole text for one number that a double cannot hold (1e400), though
+// JSON allows it. Such numbers are handed to it as texts instead, so that only their keys
+// are dropped, as for any other value that is no 32-bit integer.
+bool OutOfDoubleRange(std::string_view number) {
+  const std::string text(number);
+  errno = 0;
+  const double value = std::strtod(text.c_str(), nullptr);
+  return errno == ERANGE && std::isinf(value);
+}
+
+bool InNumber(char c) {
+  return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+}
+
+std::string QuoteHugeNumbers(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::size_t start = i;
+    if (text[i] == '"') {  // a string, escapes and all
+      for (++i; i < text.size() && text[i] != '"'; ++i)
+        if (text[i] == '\\') ++i;
+      i = std::min(i + 1, text.size());
+      out.append(text.substr(start, i - start));
+    } else if (text[i] == '-' || (text[i] >= '0' && text[i] <= '9')) {
+      while (i < text.size() && InNumber(text[i]))
+        ++i;
+      const std::string_view number = text.substr(start, i - start);
+      const bool quote = OutOfDoubleRange(number);
+      if (quote) out += '"';
+      out.append(number);
+      if (quote) out += '"';
+    } else {
+      out += text[i++];
+    }
+  }
+  return out;
+}
+
+// The copies of corrupt files set aside beside `file`, by number: "<file>.corrupt" is 0
+// and "<file>.corrupt.N" is N. `regular`: only those that are regular files.
+std::map<std::uint64_t, std::filesystem::path> CorruptCopies(const std::filesystem::path& file,
+                                                             bool regular, std::error_code& ec) {
+  std::map<std::uint64_t, std::filesystem::path> copies;
+  const std::string stem = file.filename().string() + ".corrupt";
+  std::filesystem::path folder = file.parent_path();
+  if (folder.empty()) folder = ".";
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.rfind(stem, 0) != 0) continue;
+    const std::string_view rest = std::string_view(name).substr(stem.size());
+    std::uint64_t number = 0;
+    if (!rest.empty()) {
+      if (rest.size() < 2 || rest.size() > 19 || rest[0] != '.') continue;
+      const auto digits = rest.substr(1);
+      const auto [end, error] =
+          std::from_chars(digits.data(), digits.data() + digits.size(), number);
+      if (error != std::errc() || end != digits.data() + digits.size() || digits[0] == '+')
+        continue;
+    }
+    std::error_code typeError;
+    if (regular && !std::filesystem::is_regular_file(it->symlink_status(typeError))) continue;
+    copies.emplace(number, it->path());
+  }
+  return copies;
 }
 
 SettingsFileRead Failed(int error) {
@@ -218,7 +291,7 @@ bool SettingsStore::Parse(const std::string& text,
                "); stored settings read as empty");
     return false;
   };
-  const Json document = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+  const Json document = Json::parse(QuoteHugeNumbers(text), nullptr, /*allow_exceptions=*/false);
   if (document.is_discarded()) return corrupt("not JSON");
   if (!document.is_object()) return corrupt("not a JSON object");
 
@@ -235,23 +308,32 @@ bool SettingsStore::Parse(const std::string& text,
 
 bool SettingsStore::SetAside() {
   std::error_code ec;
-  for (int n = 0; n < 100; ++n) {
-    std::filesystem::path aside = file_;
-    aside += n == 0 ? std::string(".corrupt") : ".corrupt." + std::to_string(n);
-    if (std::filesystem::symlink_status(aside, ec).type() != std::filesystem::file_type::not_found)
-      continue;
-    std::filesystem::rename(file_, aside, ec);
-    if (ec) {
-      Log::Error("Settings not saved: the corrupt file " + Quoted(file_) +
-                 " could not be set aside (" + ec.message() + ")");
-      return false;
-    }
-    Log::Info("Settings file " + Quoted(file_) + " was corrupt; it is kept as " + Quoted(aside));
-    return true;
+  const auto earlier = CorruptCopies(file_, false, ec);
+  if (ec) {
+    Log::Error("Settings not saved: the corrupt file " + Quoted(file_) +
+               " could not be set aside (" + ec.message() + ")");
+    return false;
   }
-  Log::Error("Settings not saved: the corrupt file " + Quoted(file_) +
-             " could not be set aside (too many earlier copies)");
-  return false;
+  const std::uint64_t number = earlier.empty() ? 0 : earlier.rbegin()->first + 1;
+  std::filesystem::path aside = file_;
+  aside += number == 0 ? std::string(".corrupt") : ".corrupt." + std::to_string(number);
+  std::filesystem::rename(file_, aside, ec);
+  if (ec) {
+    Log::Error("Settings not saved: the corrupt file " + Quoted(file_) +
+               " could not be set aside (" + ec.message() + ")");
+    return false;
+  }
+  Log::Info("Settings file " + Quoted(file_) + " was corrupt; it is kept as " + Quoted(aside));
+  // The oldest copies go, so that a file found corrupt again and again never fills the
+  // folder nor stops the saves.
+  auto copies = CorruptCopies(file_, true, ec);
+  for (auto it = copies.begin(); !ec && copies.size() > kKeptCorruptCopies; it = copies.erase(it)) {
+    std::error_code removeError;
+    if (!std::filesystem::remove(it->second, removeError) || removeError)
+      Log::Error("Settings: an old corrupt copy " + Quoted(it->second) + " could not be removed (" +
+                 removeError.message() + ")");
+  }
+  return true;
 }
 
 void SettingsStore::Save() {
