@@ -143,13 +143,20 @@ std::filesystem::path GalleryController::Folder() {
 void GalleryController::GetAllImages() {
   const std::filesystem::path folder = Folder();
   std::vector<std::filesystem::path> files;
+  std::vector<std::filesystem::path> others;
   try {
     if (!FolderExists(folder)) CreateFolders(folder);
-    files = ListFiles(folder);
+    RemoveStaleTemporaries(folder);  // photographs whose writing was cut short
+    files = ListFiles(folder, &others);
   } catch (const FileError& e) {
     Log::Error(e.what());
     return;
   }
+  for (const std::filesystem::path& other : others)
+    Log::Error("Not a regular file, left out of the gallery: " + other.string());
+  // A photograph being written now is no picture yet.
+  std::erase_if(files,
+                [](const std::filesystem::path& file) { return IsAtomicWriteTemporary(file); });
   std::vector<std::string> paths;
   for (const std::filesystem::path& file : files)
     paths.push_back(InFolder(file.filename().string()).string());

@@ -78,7 +78,9 @@ void MyPictures::OnDestroy() {
 void MyPictures::List() {
   std::vector<MyPictureFile> files;
   try {
-    files = ListMyPictures(MyPicturesFolder(Application::persistentDataPath()));
+    const std::filesystem::path folder = MyPicturesFolder(Application::persistentDataPath());
+    RemoveStaleTemporaries(folder);  // of stored boards whose writing was cut short
+    files = ListMyPictures(folder);
   } catch (const std::exception& e) {
     Log::Error(std::string("My pictures: ") + e.what());
     return;

@@ -33,6 +33,10 @@ void CreateFolders(const std::filesystem::path& folder);
 // The regular files of the folder (not sub-folders), as full paths sorted by
 // file name. Throws FileError when the folder cannot be read.
 std::vector<std::filesystem::path> ListFiles(const std::filesystem::path& folder);
+// The same, and every other entry of the folder (sub-folders, links to no file, FIFOs,
+// sockets, devices) in *others, sorted likewise.
+std::vector<std::filesystem::path> ListFiles(const std::filesystem::path& folder,
+                                             std::vector<std::filesystem::path>* others);
 
 // Whole files. Reads give nothing when the file is absent or cannot be read;
 // text is returned byte for byte, without any check of its encoding.
@@ -68,6 +72,18 @@ void WriteFileAtomic(const std::filesystem::path& file, std::string_view text);
 // The same with the content given as pieces written one after the other.
 void WriteFileAtomic(const std::filesystem::path& file, std::span<const std::string_view> pieces);
 std::filesystem::path AtomicWriteTempPath(const std::filesystem::path& file);
+// The pattern of the temporary file of an atomic write that names its temporary files
+// uniquely (mkstemp's, "<target>.tmp-XXXXXX"), as SavePngFile writes pictures.
+std::string AtomicWriteUniqueTempPattern(const std::filesystem::path& target);
+// True for a name of either kind of temporary file: "<name>.tmp" or "<name>.tmp-XXXXXX"
+// (six letters or digits).
+bool IsAtomicWriteTemporary(const std::filesystem::path& file);
+// Removes the temporary files that atomic writes into the folder left behind when the
+// process was stopped between the write and the rename: regular files of the folder (not
+// of its sub-folders) whose names are temporary names and that have not changed for a
+// minute (so that another process's write in progress is left alone). Logs one line for
+// each file removed and one for a folder that cannot be listed; the number removed.
+int RemoveStaleTemporaries(const std::filesystem::path& folder);
 // The file an atomic write of `file` replaces: `file`, or the end of its chain of
 // symbolic links; it need not exist yet. Throws FileError when it exists and is not a
 // regular file, or the links go round.

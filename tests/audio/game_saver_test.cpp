@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -273,6 +274,22 @@ TEST_F(GameSaverTest, ANumberThatIsNotFiniteIsRefusedAndTheEarlierSaveStays) {
   const std::string json = R"({"level":3,"volume":1e39})";
   WriteFileBytes(SavePath("far"), NrbfWriteString(Base64Encode(Utf8Bytes(json))));
   EXPECT_EQ(GameSaver::Load<Progress>("far"), Progress{});
+}
+
+// A save cut short between its write and its rename leaves "<name>.save.tmp"; the next
+// start removes it once it has not changed for a while.
+TEST_F(GameSaverTest, AStaleTemporaryOfACutShortSaveIsRemovedAtStart) {
+  GameSaver::Save("slot", Known());
+  const auto stale = AtomicWriteTempPath(SavePath("slot"));
+  const auto fresh = AtomicWriteTempPath(SavePath("other"));
+  WriteFileText(stale, "partial");
+  WriteFileText(fresh, "partial");
+  std::filesystem::last_write_time(
+      stale, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  RestartEngine();
+  EXPECT_FALSE(FileExists(stale));
+  EXPECT_TRUE(FileExists(fresh));
+  EXPECT_EQ(GameSaver::Load<Progress>("slot"), Known());
 }
 
 TEST_F(GameSaverTest, TheLargestFloatsLoadBackAsSaved) {

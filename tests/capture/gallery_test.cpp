@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 
 #include "gallery_fixture.h"
@@ -75,6 +78,34 @@ TEST_F(GalleryTest, AFileThatIsNoPictureGetsNoFrameAndAnErrorNamingIt) {
   EXPECT_TRUE(HasErrorContaining(log(), (faces() / "Image12_26_2024_15_05_10.png").string()));
   EXPECT_EQ(log().Count("success"), 1u);
   EXPECT_FALSE(text().activeSelf());
+}
+
+// A photograph whose writing was cut short (the process stopped between the write and the
+// rename) leaves its temporary file: it is never listed, and at start one that has not
+// changed for a while is removed. Entries that are no regular files get a line each.
+TEST_F(GalleryTest, TemporariesAreNeverListedStaleOnesGoAndOtherEntriesAreNamed) {
+  SavePicture("Image12_26_2024_15_05_09.png", 8, 8, {1, 2, 3, 255});
+  const auto picture = faces() / "Image12_26_2024_15_05_09.png";
+  const auto stale = faces() / "Image12_26_2024_15_05_10.png.tmp-Ab3xYz";
+  const auto fresh = faces() / "Image12_26_2024_15_05_11.png.tmp-Q1w2e3";
+  std::filesystem::copy_file(picture, stale);  // a whole picture, not yet renamed
+  std::filesystem::copy_file(picture, fresh);
+  std::filesystem::last_write_time(
+      stale, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  std::filesystem::create_directory(faces() / "Album");
+  ASSERT_EQ(::mkfifo((faces() / "pipe").c_str(), 0600), 0);
+  MakeGallery();
+  engine().Step();
+  EXPECT_EQ(frames(), 1);
+  EXPECT_FALSE(std::filesystem::exists(stale));
+  EXPECT_TRUE(std::filesystem::exists(fresh));  // perhaps another run's write in progress
+  EXPECT_TRUE(log().Contains("Removed " + stale.string() + ", left by a write that was cut short"));
+  for (const char* other : {"Album", "pipe"}) {
+    EXPECT_EQ(
+        log().Count("Not a regular file, left out of the gallery: " + (faces() / other).string()),
+        1u)
+        << other;
+  }
 }
 
 TEST_F(GalleryTest, AHugePictureIsRefusedFromItsHeader) {

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -205,6 +206,59 @@ TEST(Files, FailedStreamWriteThrows) {
   OutputFile out(dir / "big");
   FileSizeLimit limit(16);
   EXPECT_THROW(out.Write(std::string(100, 'z')), FileError);
+}
+
+// At start, the temporary files that either atomic writer (WriteFileAtomic's "<name>.tmp",
+// SavePngFile's "<name>.tmp-XXXXXX") left behind go; nothing else does.
+TEST(Files, StaleTemporariesOfAtomicWritesAreRemovedAndNothingElse) {
+  TempFolder dir;
+  TempFolder outside;
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(2);
+  struct Case {
+    const char* name;
+    bool stale;
+    bool removed;
+  };
+  const std::vector<Case> cases = {
+      {"settings.json.tmp", true, true},
+      {"Image1.png.tmp-Ab3xYz", true, true},
+      {"Image2.png.tmp-Ab3xY", true, false},
+      {"Image3.png.tmp-Ab3x.z", true, false},
+      {"Image4.png.tmp-Ab3xYz7", true, false},
+      {"notes.txt", true, false},
+      {".tmp", true, false},
+      {"fresh.json.tmp", false, false},
+  };
+  for (const Case& c : cases) {
+    WriteFileText(dir / c.name, "partial");
+    if (c.stale) fs::last_write_time(dir / c.name, old);
+  }
+  CreateFolders(dir / "folder.tmp");
+  CreateFolders(dir / "sub");
+  WriteFileText(dir / "sub" / "inner.json.tmp", "partial");
+  fs::last_write_time(dir / "sub" / "inner.json.tmp", old);
+  WriteFileText(outside / "target", "kept");
+  fs::last_write_time(outside / "target", old);
+  fs::create_symlink(outside / "target", dir / "link.json.tmp");
+
+  EXPECT_EQ(RemoveStaleTemporaries(dir.Path()), 2);
+  for (const Case& c : cases)
+    EXPECT_EQ(fs::exists(dir / c.name), !c.removed) << c.name;
+  EXPECT_TRUE(FolderExists(dir / "folder.tmp"));
+  EXPECT_TRUE(FileExists(dir / "sub" / "inner.json.tmp"));
+  EXPECT_TRUE(fs::is_symlink(dir / "link.json.tmp"));
+  EXPECT_EQ(ReadFileText(outside / "target"), "kept");
+  EXPECT_EQ(RemoveStaleTemporaries(dir / "missing"), 0);
+}
+
+TEST(Files, ListFilesNamesTheOtherEntriesWhenAsked) {
+  TempFolder dir;
+  WriteFileText(dir / "a.png", "a");
+  CreateFolders(dir / "sub");
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+  std::vector<fs::path> others;
+  EXPECT_EQ(ListFiles(dir.Path(), &others), std::vector<fs::path>{dir / "a.png"});
+  EXPECT_EQ(others, (std::vector<fs::path>{dir / "pipe", dir / "sub"}));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "flow/ui_manager.h"
 #include "painting/dimond_btn_controller.h"
 #include "painting/image_manager.h"
+#include "platform/files.h"
 #include "platform/render.h"
 #include "platform/render/camera.h"
 #include "platform/ui.h"
@@ -274,6 +275,7 @@ int PlayLevels(Engine& engine, const AutoplaySettings& settings, std::ostream& o
   if (!settings.screenshotDir.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(settings.screenshotDir, ec);
+    RemoveStaleTemporaries(settings.screenshotDir);
   }
   LevelPlayer player(engine, settings);
   for (int level = 0; settings.levels == 0 || level < settings.levels; ++level) {

@@ -8,6 +8,7 @@
 #include "platform/core/contained.h"
 #include "platform/core/engine_internal.h"
 #include "platform/core/watched.h"
+#include "platform/files.h"
 #include "platform/settings.h"
 
 namespace gp {
@@ -78,6 +79,8 @@ Engine::Engine(EngineConfig config)
   if (error) {
     Log::Error("Cannot create the persistent data folder " + dataDir_.string() + ": " +
                error.message());
+  } else {
+    RemoveStaleTemporaries(dataDir_);  // settings and saves whose writing was cut short
   }
 }
 

@@ -112,17 +112,28 @@ void CreateFolders(const fs::path& folder) {
 }
 
 std::vector<fs::path> ListFiles(const fs::path& folder) {
+  return ListFiles(folder, nullptr);
+}
+
+std::vector<fs::path> ListFiles(const fs::path& folder, std::vector<fs::path>* others) {
   std::error_code ec;
   fs::directory_iterator it(folder, ec);
   if (ec) throw FileError("cannot list folder", folder, ec.message());
   std::vector<fs::path> files;
   for (const fs::directory_iterator end; it != end; it.increment(ec)) {
     std::error_code typeError;
-    if (it->is_regular_file(typeError)) files.push_back(it->path());
+    if (it->is_regular_file(typeError)) {
+      files.push_back(it->path());
+    } else if (others) {
+      others->push_back(it->path());
+    }
   }
   if (ec) throw FileError("cannot list folder", folder, ec.message());
-  std::sort(files.begin(), files.end(),
-            [](const fs::path& a, const fs::path& b) { return a.filename() < b.filename(); });
+  const auto byName = [](const fs::path& a, const fs::path& b) {
+    return a.filename() < b.filename();
+  };
+  std::sort(files.begin(), files.end(), byName);
+  if (others) std::sort(others->begin(), others->end(), byName);
   return files;
 }
 

@@ -130,7 +130,7 @@ PngSaveResult SavePngFile(const std::filesystem::path& path, const Texture& text
   } catch (const FileError& e) {
     return {e.what()};
   }
-  std::string pattern = target.string() + ".tmp-XXXXXX";
+  std::string pattern = AtomicWriteUniqueTempPattern(target);
   const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
   if (fd < 0) return {"cannot save " + shown + ": cannot create a temporary file: " + ErrnoText()};
   FileDescriptor file(fd);
