@@ -21,7 +21,18 @@ TEST(GameCommandLineTest, BadOptionsExitWithTwo) {
   EXPECT_EQ(RunInProcess({"gempaint", "--headless", "--frames", "1", "--data-dir", "/dev/null/x"}),
             2);
   EXPECT_EQ(RunInProcess({"gempaint", "--headless", "--frames", "1", "--data-dir="}), 2);
+  // So is a screenshot folder that cannot be made or written.
+  for (const char* folder : {"/dev/null/x", "/sys", "/dev/null"}) {
+    EXPECT_EQ(RunInProcess({"gempaint", "--headless", "--autoplay", "--levels", "1",
+                            "--screenshot-dir", folder}),
+              2)
+        << folder;
+  }
   const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("gempaint: --screenshot-dir needs a folder it can use: '/sys' cannot be "
+                     "written: cannot write file '/sys/.gempaint-write-probe'"),
+            std::string::npos)
+      << err;
   EXPECT_NE(err.find("gempaint: unknown option --nope"), std::string::npos);
   EXPECT_NE(err.find("gempaint: --data-dir needs a folder it can use: '/dev/null' is not a folder"),
             std::string::npos);

@@ -16,6 +16,7 @@
 #include "app/common/run_log.h"
 #include "app/common/run_seed.h"
 #include "platform/engine.h"
+#include "platform/files.h"
 #include "platform/render.h"
 #include "platform/render/render_service.h"
 
@@ -62,6 +63,15 @@ bool UsableFolder(const std::string& folder, std::string& why) {
   }
   if (!std::filesystem::is_directory(folder, error)) {
     why = "is not a folder";
+    return false;
+  }
+  // A file is made and removed again: whether the folder can be written is known only so.
+  const std::filesystem::path probe = std::filesystem::path(folder) / ".gempaint-write-probe";
+  try {
+    WriteFileBytes(probe, {});
+    DeleteFile(probe);
+  } catch (const FileError& e) {
+    why = std::string("cannot be written: ") + e.what();
     return false;
   }
   return true;
@@ -387,6 +397,14 @@ int RunGameMain(int argc, char** argv) {
   if (parsed.Has("--autoplay-gems") && !options.autoplay) {
     std::cerr << "gempaint: --autoplay-gems goes with --autoplay\n";
     return 2;
+  }
+  if (parsed.Has("--screenshot-dir")) {
+    std::string why;
+    if (!UsableFolder(options.screenshotDir, why)) {
+      std::cerr << "gempaint: --screenshot-dir needs a folder it can use: '"
+                << options.screenshotDir << "' " << why << "\n";
+      return 2;
+    }
   }
   const RunLog runLog(options.consoleLevel, options.dataDir.empty()
                                                 ? DefaultDataFolder()
