@@ -1,17 +1,11 @@
 #pragma once
 // An ad provider whose every operation is not implemented: each throws
 // NotImplementedError at once and has no other effect. The ads manager never creates it.
-#include <stdexcept>
-
 #include "ads/ads_provider.h"
+#include "ads/not_implemented_error.h"
 #include "platform/engine.h"
 
 namespace gp {
-
-class NotImplementedError : public std::logic_error {
- public:
-  NotImplementedError() : std::logic_error("The method or operation is not implemented.") {}
-};
 
 class AdmobMediationAdsProvider : public Component, public IAdsProvider {
   GP_COMPONENT(AdmobMediationAdsProvider)

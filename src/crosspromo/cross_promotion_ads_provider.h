@@ -6,16 +6,11 @@
 #include <stdexcept>
 
 #include "ads/ads_provider.h"
+#include "ads/not_implemented_error.h"
 #include "crosspromo/cross_promotion_manager.h"
 #include "platform/engine.h"
 
 namespace gp {
-
-// Thrown by the contract operations that cross-promotion does not offer.
-class NotImplementedError : public std::logic_error {
- public:
-  using std::logic_error::logic_error;
-};
 
 class CrossPromotionAdsProvider : public Component, public IAdsProvider {
   GP_COMPONENT(CrossPromotionAdsProvider)
