@@ -56,6 +56,10 @@ struct WebRequestLimits {
   // Milliseconds of real time; 0 takes the engine's timeouts (SetWebRequestTimeouts).
   long connectTimeoutMs = 0;
   long totalTimeoutMs = 0;
+  // A transfer that moves fewer than lowSpeedBytesPerSecond for lowSpeedSeconds in a row is
+  // ended as timed out; 0 takes the engine's low-speed limit (SetWebRequestLowSpeedLimit).
+  long lowSpeedBytesPerSecond = 0;
+  long lowSpeedSeconds = 0;
   std::size_t maxBodyBytes = 8u << 20;
   int maxRedirects = 5;
   // Texture requests: the largest picture accepted.
@@ -83,6 +87,9 @@ class WebRequest {
   WebRequestFailure failure() const { return failure_; }
   // Why it failed, in words ("" on success).
   const std::string& error() const { return error_; }
+  // Why it failed, in a few words for a log line: "too large", "timed out", "redirect
+  // refused", "HTTP status 404", "not a picture", ... ("" on success or while running).
+  std::string FailureReason() const;
   // The final HTTP status (0 when there was no response).
   long responseCode() const { return responseCode_; }
   const std::string& address() const { return address_; }
@@ -115,6 +122,11 @@ class WebRequest {
 // The timeouts of requests that do not set their own, in milliseconds of real time: 10 s
 // to connect and 60 s in all unless changed.
 void SetWebRequestTimeouts(Engine& engine, long connectTimeoutMs, long totalTimeoutMs);
+
+// The low-speed limit of requests that do not set their own: a transfer slower than
+// bytesPerSecond for `seconds` of real time in a row ends as timed out. 1024 bytes a second
+// for 15 s unless changed.
+void SetWebRequestLowSpeedLimit(Engine& engine, long bytesPerSecond, long seconds);
 
 // True for an "http://" or "https://" address (scheme in any case) with a host.
 bool IsWebAddress(std::string_view address);

@@ -87,8 +87,45 @@ TEST_F(HttpTest, RedirectsToOtherSchemesAreRefused) {
     auto request = WebRequest::Get(server().Url("/away"));
     ASSERT_TRUE(Await(request));
     EXPECT_NE(request->result(), WebRequestResult::Success);
+    EXPECT_EQ(request->failure(), WebRequestFailure::Redirect);
+    EXPECT_EQ(request->FailureReason(), "redirect refused");
     EXPECT_EQ(request->text(), "");
   }
+}
+
+// The few words a log line gives for each way a request can fail.
+TEST_F(HttpTest, FailureReasonsNameTheFault) {
+  server().Serve("/missing", "gone", 404, "text/plain");
+  server().Serve("/big", std::string(3000, 'x'), 200, "text/plain");
+  server().Serve("/text.png", "<html>no</html>", 200, "image/png");
+  server().Serve("/slow", "late", 200, "text/plain");
+  server().StallNext("/slow", 1, 600);
+  server().Redirect("/loop", server().Url("/loop"));
+  SetWebRequestTimeouts(engine(), 1000, 200);
+  WebRequestLimits small;
+  small.maxBodyBytes = 1000;
+  small.maxRedirects = 1;
+  struct Case {
+    std::shared_ptr<WebRequest> request;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {WebRequest::Get(server().Url("/missing")), "HTTP status 404"},
+      {WebRequest::Get(server().Url("/big"), small), "too large"},
+      {WebRequest::GetTexture(server().Url("/text.png")), "not a picture"},
+      {WebRequest::Get(server().Url("/slow")), "timed out"},
+      {WebRequest::Get(server().Url("/loop"), small), "redirect refused"},
+      {WebRequest::Get("ftp://127.0.0.1/x"), "not an http or https address"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    ASSERT_TRUE(Await(c.request));
+    EXPECT_EQ(c.request->FailureReason(), c.reason);
+  }
+  server().Serve("/fine", "ok", 200, "text/plain");
+  auto ok = WebRequest::Get(server().Url("/fine"));
+  ASSERT_TRUE(Await(ok));
+  EXPECT_EQ(ok->FailureReason(), "");
 }
 
 TEST_F(HttpTest, BodiesOverTheCapAreRefused) {
@@ -134,6 +171,24 @@ TEST_F(HttpTest, AStalledServerTimesOut) {
   ASSERT_TRUE(Await(request));
   EXPECT_EQ(request->result(), WebRequestResult::ConnectionError);
   EXPECT_EQ(request->failure(), WebRequestFailure::Timeout);
+}
+
+// A body that drips in a byte at a time ends at the low-speed limit, long before the total
+// timeout.
+TEST_F(HttpTest, ADrippingBodyEndsAtTheLowSpeedLimit) {
+  server().ServeDrip("/drip", std::string(100, 'x'), 100);
+  SetWebRequestLowSpeedLimit(engine(), 1000, 1);
+  auto request = WebRequest::Get(server().Url("/drip"));
+  ASSERT_TRUE(Await(request, 8));
+  EXPECT_EQ(request->result(), WebRequestResult::ConnectionError);
+  EXPECT_EQ(request->failure(), WebRequestFailure::Timeout);
+  EXPECT_TRUE(request->text().empty());
+}
+
+TEST_F(HttpTest, TheLowSpeedLimitIsOnByDefault) {
+  http::HttpService& service = engine().Service<http::HttpService>();
+  EXPECT_EQ(service.lowSpeedBytesPerSecond, 1024);
+  EXPECT_EQ(service.lowSpeedSeconds, 15);
 }
 
 TEST_F(HttpTest, TextureRequestsDecodePictures) {

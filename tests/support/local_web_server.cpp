@@ -16,6 +16,7 @@ struct Route {
   std::string contentType;
   std::string location;
   bool chunked = false;
+  int dripMs = 0;
   int failTimes = 0;
   int failStatus = 500;
   int stallTimes = 0;
@@ -68,6 +69,18 @@ struct LocalWebServer::Impl {
       response.set_content("failure on purpose", "text/plain");
     } else if (!route.location.empty()) {
       response.set_redirect(route.location);
+    } else if (route.dripMs > 0) {
+      auto body = std::make_shared<std::string>(route.body);
+      const int dripMs = route.dripMs;
+      response.set_chunked_content_provider(
+          route.contentType, [body, dripMs](std::size_t offset, httplib::DataSink& sink) {
+            if (offset >= body->size()) {
+              sink.done();
+              return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(dripMs));
+            return sink.write(body->data() + offset, 1);
+          });
     } else if (route.chunked) {
       auto body = std::make_shared<std::string>(route.body);
       response.set_chunked_content_provider(
@@ -129,12 +142,19 @@ void LocalWebServer::Serve(const std::string& path, std::string body, int status
   route.contentType = std::move(contentType);
   route.location.clear();
   route.chunked = false;
+  route.dripMs = 0;
 }
 
 void LocalWebServer::ServeChunked(const std::string& path, std::string body) {
   Serve(path, std::move(body));
   std::lock_guard lock(impl_->mutex);
   impl_->routes[path].chunked = true;
+}
+
+void LocalWebServer::ServeDrip(const std::string& path, std::string body, int millisecondsPerByte) {
+  Serve(path, std::move(body));
+  std::lock_guard lock(impl_->mutex);
+  impl_->routes[path].dripMs = millisecondsPerByte;
 }
 
 void LocalWebServer::Redirect(const std::string& path, std::string location) {

@@ -32,6 +32,9 @@ class LocalWebServer {
   void StallNext(const std::string& path, int times, int milliseconds);
   // Sends the body without a length (chunked), so the client cannot refuse it early.
   void ServeChunked(const std::string& path, std::string body);
+  // Sends the body (chunked) one byte every `millisecondsPerByte`, until it is sent or the
+  // client goes away.
+  void ServeDrip(const std::string& path, std::string body, int millisecondsPerByte);
   void Remove(const std::string& path);
 
   int Hits(const std::string& path) const;

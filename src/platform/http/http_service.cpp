@@ -39,4 +39,10 @@ void SetWebRequestTimeouts(Engine& engine, long connectTimeoutMs, long totalTime
   service.totalTimeoutMs = totalTimeoutMs;
 }
 
+void SetWebRequestLowSpeedLimit(Engine& engine, long bytesPerSecond, long seconds) {
+  auto& service = engine.Service<http::HttpService>();
+  service.lowSpeedBytesPerSecond = bytesPerSecond;
+  service.lowSpeedSeconds = seconds;
+}
+
 }  // namespace gp

@@ -26,6 +26,8 @@ class HttpService final : public EngineService {
 
   long connectTimeoutMs = 10'000;
   long totalTimeoutMs = 60'000;
+  long lowSpeedBytesPerSecond = 1024;
+  long lowSpeedSeconds = 15;
 
  private:
   std::shared_ptr<CurlMulti> multi_;

@@ -70,6 +70,9 @@ void Transfer::Configure() {
   Set(easy_, CURLOPT_MAXREDIRS, static_cast<long>(limits.maxRedirects));
   Set(easy_, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs);
   Set(easy_, CURLOPT_TIMEOUT_MS, limits.totalTimeoutMs);
+  // A body that only drips in holds no transfer for the whole total timeout.
+  Set(easy_, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytesPerSecond);
+  Set(easy_, CURLOPT_LOW_SPEED_TIME, limits.lowSpeedSeconds);
   Set(easy_, CURLOPT_SSL_VERIFYPEER, 1L);
   Set(easy_, CURLOPT_SSL_VERIFYHOST, 2L);
   Set(easy_, CURLOPT_NOSIGNAL, 1L);
@@ -110,7 +113,10 @@ void Transfer::Complete(CURLcode code) {
     return;
   }
   if (code != CURLE_OK) {
-    const Classified classified = ClassifyCurlCode(code);
+    Classified classified = ClassifyCurlCode(code);
+    // A redirect to a scheme other than http or https ends with the scheme refused.
+    if (code == CURLE_UNSUPPORTED_PROTOCOL && status >= 300 && status < 400)
+      classified = {WebRequestResult::ConnectionError, WebRequestFailure::Redirect};
     std::string reason = errorBuffer_[0] ? errorBuffer_ : curl_easy_strerror(code);
     owner_.body_.clear();
     owner_.Finish(classified.result, classified.failure, std::move(reason));

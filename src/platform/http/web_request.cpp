@@ -17,6 +17,9 @@ WebRequest::WebRequest(std::string address, Kind kind, WebRequestLimits limits)
     auto& service = Engine::Current().Service<http::HttpService>();
     if (limits_.connectTimeoutMs <= 0) limits_.connectTimeoutMs = service.connectTimeoutMs;
     if (limits_.totalTimeoutMs <= 0) limits_.totalTimeoutMs = service.totalTimeoutMs;
+    if (limits_.lowSpeedBytesPerSecond <= 0)
+      limits_.lowSpeedBytesPerSecond = service.lowSpeedBytesPerSecond;
+    if (limits_.lowSpeedSeconds <= 0) limits_.lowSpeedSeconds = service.lowSpeedSeconds;
     transfer_ = std::make_unique<http::Transfer>(*this, service.multi());
   } catch (const std::exception& e) {
     Finish(WebRequestResult::ConnectionError, WebRequestFailure::Transfer, e.what());
@@ -31,6 +34,32 @@ std::shared_ptr<WebRequest> WebRequest::Get(std::string address, WebRequestLimit
 
 std::shared_ptr<WebRequest> WebRequest::GetTexture(std::string address, WebRequestLimits limits) {
   return std::make_shared<WebRequest>(std::move(address), Kind::Texture, limits);
+}
+
+std::string WebRequest::FailureReason() const {
+  switch (failure_) {
+    case WebRequestFailure::None:
+      return "";
+    case WebRequestFailure::BadAddress:
+      return "not an http or https address";
+    case WebRequestFailure::NoConnection:
+      return "no connection";
+    case WebRequestFailure::Timeout:
+      return "timed out";
+    case WebRequestFailure::Redirect:
+      return "redirect refused";
+    case WebRequestFailure::ErrorStatus:
+      return "HTTP status " + std::to_string(responseCode_);
+    case WebRequestFailure::TooLarge:
+      return "too large";
+    case WebRequestFailure::NotAPicture:
+      return "not a picture";
+    case WebRequestFailure::Transfer:
+      return "transfer failed: " + error_;
+    case WebRequestFailure::Cancelled:
+      return "cancelled";
+  }
+  return error_;
 }
 
 void WebRequest::Finish(WebRequestResult result, WebRequestFailure failure, std::string error) {
