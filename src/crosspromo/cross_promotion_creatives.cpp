@@ -1,9 +1,9 @@
 // The loading chains: each walks one catalogue list in order, passes over games that are
 // installed or are this app (or whose entry cannot be used safely), and loads the creative
 // of every other entry into the sprite list, with its store id at the same position.
+#include <filesystem>
 #include <stdexcept>
 
-#include "crosspromo/capped_read.h"
 #include "crosspromo/cross_promotion_manager.h"
 #include "crosspromo/store_id.h"
 #include "platform/android.h"
@@ -27,6 +27,7 @@ struct CrossPromotionManager::Chain {
   std::vector<std::shared_ptr<Sprite>> CrossPromotionManager::*sprites;
   bool CrossPromotionManager::*ready;
   double CrossPromotionManager::*retrySeconds;
+  std::int32_t CrossPromotionManager::*failures;
   const char* routineName;
   // The list's entries as (storeID, portrait address, landscape address).
   std::vector<CreativeEntry> (*entries)(const CrossPromotionData&);
@@ -48,6 +49,18 @@ std::string WithCounter(const char* line, std::int32_t counter) {
   const auto at = text.find("{0}");
   if (at != std::string::npos) text.replace(at, 3, std::to_string(counter));
   return text;
+}
+
+// Anything at the path, also a dangling link or a FIFO.
+bool PathExists(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::exists(std::filesystem::symlink_status(path, error));
+}
+
+// Only the upright portrait orientation takes the portrait creative.
+CreativeUse CurrentCreativeUse() {
+  return Screen::orientation() == ScreenOrientation::Portrait ? CreativeUse::Portrait
+                                                              : CreativeUse::Landscape;
 }
 
 std::shared_ptr<Sprite> SpriteOf(std::shared_ptr<Texture> texture) {
@@ -77,6 +90,7 @@ const CrossPromotionManager::Chain CrossPromotionManager::kInterstitialChain = {
     &CrossPromotionManager::interstitialSprites,
     &CrossPromotionManager::_isCrossPromotionInterstitialReady,
     &CrossPromotionManager::_interstitialRetrySeconds,
+    &CrossPromotionManager::_interstitialFailures,
     "LoadingCrossPromotionInterstitialADImageFromServer",
     [](const CrossPromotionData& data) {
       return EntriesOf(data.interstitialGamesList.interstitialDataList);
@@ -98,6 +112,7 @@ const CrossPromotionManager::Chain CrossPromotionManager::kBannerChain = {
     &CrossPromotionManager::bannerSprites,
     &CrossPromotionManager::_isCrossPromotionBannerReady,
     &CrossPromotionManager::_bannerRetrySeconds,
+    &CrossPromotionManager::_bannerFailures,
     "LoadingCrossPromotionBannerADImageFromServer",
     [](const CrossPromotionData& data) { return EntriesOf(data.bannerGamesList.bannerDataList); },
 };
@@ -125,11 +140,12 @@ bool CrossPromotionManager::IsAppInstalled(const std::string& bundleID) {
 }
 
 // The skip test. Besides installed games and this app itself, an entry whose store id is
-// not a package name, or whose creative addresses are not web addresses, is passed over:
-// catalogue values are outside input and must not reach the store link or the downloader.
+// not a package name, whose creative addresses are not web addresses, or that has no
+// creative for this use is passed over: catalogue values are outside input and must not
+// reach the store link or the downloader.
 bool CrossPromotionManager::PassesOver(const Chain& chain, std::int32_t index,
-                                       const CreativeEntry& entry) const {
-  if (const std::string fault = EntryFault(entry); !fault.empty()) {
+                                       const CreativeEntry& entry, CreativeUse use) const {
+  if (const std::string fault = EntryFault(entry, use); !fault.empty()) {
     Log::Info("CrossPromotion: " + std::string(chain.fileStem) + " entry " + std::to_string(index) +
               " passed over: " + fault);
     return true;
@@ -171,7 +187,10 @@ Routine CrossPromotionManager::ServerChainRun(const Chain& chain, double waitSec
   std::int32_t& counter = this->*chain.counter;
   const std::vector<CreativeEntry> entries = chain.entries(*crossPromotionData);
   const auto count = static_cast<std::int32_t>(entries.size());
-  while (counter < count && PassesOver(chain, counter, entries[static_cast<std::size_t>(counter)]))
+  const CreativeUse use = CurrentCreativeUse();
+  const bool portrait = use == CreativeUse::Portrait;
+  while (counter < count &&
+         PassesOver(chain, counter, entries[static_cast<std::size_t>(counter)], use))
     ++counter;
   if (counter >= count) {
     Log::Info(chain.serverEnd);
@@ -181,7 +200,6 @@ Routine CrossPromotionManager::ServerChainRun(const Chain& chain, double waitSec
   const CreativeEntry entry = entries[static_cast<std::size_t>(counter)];
   const std::string path = CreativePath(chain.fileStem, counter);
   Log::Info(chain.serverReading);
-  const bool portrait = Screen::orientation() == ScreenOrientation::Portrait;
   WebRequestLimits limits;
   limits.maxBodyBytes = kMaxCreativeBytes;
   limits.maxPictureSide = kMaxCreativeSide;
@@ -189,13 +207,13 @@ Routine CrossPromotionManager::ServerChainRun(const Chain& chain, double waitSec
       WebRequest::GetTexture(portrait ? entry.portraitImagePath : entry.landscapeImagePath, limits);
   co_await request;
   if (request->result() != WebRequestResult::Success) {
+    Log::Info(std::string(chain.serverFailed) + " (" + request->FailureReason() + ")");
     request.reset();
-    Log::Info(chain.serverFailed);
-    // The same entry is asked for again after a pause that doubles with every failure.
-    StartServerChainRun(chain, NextRetry(this->*chain.retrySeconds));
+    CreativeFailed(chain);
     co_return;
   }
   this->*chain.retrySeconds = 0;
+  this->*chain.failures = 0;
   std::shared_ptr<Sprite> sprite;
   try {
     sprite = SpriteOf(request->texture());
@@ -205,6 +223,7 @@ Routine CrossPromotionManager::ServerChainRun(const Chain& chain, double waitSec
   }
   request.reset();
   try {
+    RemoveIfNotAFile(path);
     if (auto saved = SavePngFile(path, *sprite->texture); !saved.Ok())
       throw std::runtime_error(saved.error);
     (this->*chain.storeIds).push_back(entry.storeID);
@@ -218,6 +237,36 @@ Routine CrossPromotionManager::ServerChainRun(const Chain& chain, double waitSec
   StartServerChainRun(chain, 0);
 }
 
+// The same entry is asked for again after a pause that doubles with every failure; after
+// kMaxCreativeAttempts failures in a row it is passed over and the chain goes on.
+void CrossPromotionManager::CreativeFailed(const Chain& chain) {
+  std::int32_t& failures = this->*chain.failures;
+  if (++failures < kMaxCreativeAttempts) {
+    StartServerChainRun(chain, NextRetry(this->*chain.retrySeconds));
+    return;
+  }
+  std::int32_t& counter = this->*chain.counter;
+  Log::Error("CrossPromotion: " + std::string(chain.fileStem) + " entry " +
+             std::to_string(counter) + " passed over after " + std::to_string(failures) +
+             " failed downloads");
+  failures = 0;
+  this->*chain.retrySeconds = 0;
+  ++counter;
+  StartServerChainRun(chain, 0);
+}
+
+// A cached creative's place taken by a FIFO, device or socket is cleared so that the picture
+// can be written there; a folder or a link is left to the writer, which refuses it.
+void CrossPromotionManager::RemoveIfNotAFile(const std::string& path) {
+  std::error_code error;
+  const auto status = std::filesystem::symlink_status(path, error);
+  if (error || !std::filesystem::exists(status)) return;
+  if (std::filesystem::is_regular_file(status) || std::filesystem::is_directory(status) ||
+      std::filesystem::is_symlink(status))
+    return;
+  DeleteFile(path);
+}
+
 // ---- local chains ----------------------------------------------------------------------
 
 void CrossPromotionManager::LoadingCrossPromotionInterstitialADImageFromLocal() {
@@ -228,6 +277,9 @@ void CrossPromotionManager::LoadingCrossPromotionBannerADImageFromLocal() {
   LocalChain(kBannerChain);
 }
 
+// A cached creative that cannot be used (unreadable, not a regular file, not a picture) is
+// fetched again from its address: the server chain takes over from this entry. A creative
+// that was never written fails the chain.
 void CrossPromotionManager::LocalChain(const Chain& chain) {
   try {
     if (!crossPromotionData) throw std::runtime_error("there is no catalogue to load");
@@ -241,21 +293,30 @@ void CrossPromotionManager::LocalChain(const Chain& chain) {
         return;
       }
       const CreativeEntry& entry = entries[static_cast<std::size_t>(counter)];
-      if (PassesOver(chain, counter, entry)) {
+      if (PassesOver(chain, counter, entry, CreativeUse::Either)) {
         ++counter;
         continue;
       }
       const std::string path = CreativePath(chain.fileStem, counter);
+      // An entry with the creative of one orientation only has no file when it was passed
+      // over in the other: in its own orientation it is fetched now, else passed over again.
+      if (!PathExists(path) &&
+          !(entry.portraitImagePath.empty() == entry.landscapeImagePath.empty())) {
+        if (PassesOver(chain, counter, entry, CurrentCreativeUse())) {
+          ++counter;
+          continue;
+        }
+        StartServerChainRun(chain, 0);
+        return;
+      }
       Log::Info(chain.localReading);
-      InputFile file(path);
-      const std::vector<std::uint8_t> bytes = ReadCapped(file, kMaxCreativeBytes);
-      file.Close();
-      PngLimits limits;
-      limits.max_width = kMaxCreativeSide;
-      limits.max_height = kMaxCreativeSide;
-      PngDecodeResult decoded = DecodePng(bytes, limits);
-      if (!decoded.Ok()) throw std::runtime_error(path + " is not a picture: " + decoded.error);
-      std::shared_ptr<Sprite> sprite = SpriteOf(std::move(decoded.texture));
+      std::string fault;
+      std::shared_ptr<Sprite> sprite = ReadCachedCreative(path, fault);
+      if (!sprite) {
+        Log::Info("CrossPromotion: Exception : " + fault + "; fetching it again from its address");
+        StartServerChainRun(chain, 0);
+        return;
+      }
       (this->*chain.storeIds).push_back(entry.storeID);
       (this->*chain.sprites).push_back(std::move(sprite));
       Log::Info(WithCounter(chain.localSuccess, counter));
@@ -265,6 +326,28 @@ void CrossPromotionManager::LocalChain(const Chain& chain) {
     Log::Info(std::string("CrossPromotion: Exception : ") + e.what());
     if (chain.passesFailureUp) throw;
   }
+}
+
+// The sprite of a cached creative, or none with the fault. Only a regular file is read, so
+// a FIFO or device in its place never blocks. Throws FileError when there is no file.
+std::shared_ptr<Sprite> CrossPromotionManager::ReadCachedCreative(const std::string& path,
+                                                                  std::string& fault) {
+  if (!PathExists(path)) throw FileError("cannot open file", path, "No such file or directory");
+  std::string reason;
+  const auto bytes = ReadRegularFile(path, kMaxCreativeBytes, &reason);
+  if (!bytes) {
+    fault = path + " cannot be read: " + reason;
+    return nullptr;
+  }
+  PngLimits limits;
+  limits.max_width = kMaxCreativeSide;
+  limits.max_height = kMaxCreativeSide;
+  PngDecodeResult decoded = DecodePng(*bytes, limits);
+  if (!decoded.Ok() || !decoded.texture || decoded.texture->Empty()) {
+    fault = path + " is not a picture: " + decoded.error;
+    return nullptr;
+  }
+  return SpriteOf(std::move(decoded.texture));
 }
 
 }  // namespace gp

@@ -1,5 +1,6 @@
 // Showing the creatives: the full-screen interstitial with one random creative, the banner
 // that changes to a random creative every few seconds, and the store page of a tapped one.
+#include <algorithm>
 #include <stdexcept>
 
 #include "ads/ads_manager.h"
@@ -45,24 +46,38 @@ void CrossPromotionManager::OpenStorePage(const std::string& storeID) {
 
 // ---- audio ------------------------------------------------------------------------------
 
-// Every audio source on an active object goes silent; the volumes it had are kept so that
-// leaving the interstitial gives each its own volume back.
+// Every audio source on an active object goes silent, and so does the camera's listener, so
+// that a sound started while the interstitial is up is not heard either. The volume each
+// source had is kept (also for a source first seen at a later show) so that leaving the
+// interstitial gives it back.
 void CrossPromotionManager::SilenceAudio() {
-  const bool firstSilence = !_audioSilenced;
   engine().VisitLiveComponents([&](Component& component) {
     auto* source = ComponentCast<AudioSourceComponent>(component);
     if (!source || !source->gameObject().activeInHierarchy()) return;
-    if (firstSilence) _volumesBeforeInterstitial.emplace_back(Ref(source), source->volume());
+    const bool known =
+        std::any_of(_volumesBeforeInterstitial.begin(), _volumesBeforeInterstitial.end(),
+                    [&](const auto& kept) { return kept.first.Get() == source; });
+    if (!known) _volumesBeforeInterstitial.emplace_back(Ref(source), source->volume());
     source->SetVolume(0);
   });
+  if (!_audioSilenced && AudioListenerEnabled(engine())) {
+    SetAudioListenerEnabled(engine(), false);
+    _listenerTurnedOff = true;
+  }
   _audioSilenced = true;
 }
 
+// Each silenced source gets the volume it had back, unless it was started again with a
+// volume of its own while the interstitial was up; sources started meanwhile keep theirs.
+// The listener comes back on if the interstitial turned it off.
 void CrossPromotionManager::RestoreAudio() {
   for (auto& [reference, volume] : _volumesBeforeInterstitial) {
-    if (AudioSourceComponent* source = reference.Get()) source->SetVolume(volume);
+    AudioSourceComponent* source = reference.Get();
+    if (source && source->volume() == 0) source->SetVolume(volume);
   }
   _volumesBeforeInterstitial.clear();
+  if (_listenerTurnedOff) SetAudioListenerEnabled(engine(), true);
+  _listenerTurnedOff = false;
   _audioSilenced = false;
 }
 
@@ -134,15 +149,19 @@ void CrossPromotionManager::ShowCrossPromotionBannerAD() {
     return;
   }
   try {
-    const std::int32_t every =
-        crossPromotionData ? crossPromotionData->bannerGamesList.bannerRefreshTime : 10;
-    if (every < 1)
+    const std::int32_t every = crossPromotionData
+                                   ? crossPromotionData->bannerGamesList.bannerRefreshTime
+                                   : kDefaultBannerRefreshSeconds;
+    if (every < kMinBannerRefreshSeconds)
       throw std::invalid_argument("the banner refresh time must be at least 1 second, not " +
+                                  std::to_string(every));
+    if (every > kMaxBannerRefreshSeconds)
+      throw std::invalid_argument("the banner refresh time must be at most 3600 seconds, not " +
                                   std::to_string(every));
     InvokeRepeating(kRefreshOperation, 0.1f, static_cast<float>(every));
   } catch (const std::exception& e) {
+    // Logged and ended here: a bad value never reaches the caller.
     LogException(e);
-    throw;
   }
 }
 

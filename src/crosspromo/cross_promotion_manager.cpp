@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "crosspromo/capped_read.h"
+#include "crosspromo/catalogue_file_size.h"
 #include "platform/files.h"
 #include "platform/serialization.h"
 
@@ -78,27 +78,28 @@ void CrossPromotionManager::LoadCrossPromotionData() {
   }
 }
 
+// The catalogue file is read only when it is a regular file, so that a FIFO or device in
+// its place never blocks; one that cannot be read counts as one that cannot be opened.
 void CrossPromotionManager::LoadDataFileFromLocal() {
-  std::optional<InputFile> file;
+  std::optional<std::vector<std::uint8_t>> stream;
   try {
     _crossPromotionCommonLinkPath = CommonLinkPath();
-    file.emplace(_crossPromotionCommonLinkPath);
+    std::string reason;
+    stream = ReadRegularFile(_crossPromotionCommonLinkPath, NrbfStreamBytesFor(kMaxCatalogueBytes),
+                             &reason);
+    if (!stream) throw FileError("cannot open file", _crossPromotionCommonLinkPath, reason);
   } catch (const std::exception& e) {
     Log::Info(std::string("CrossPromotion: Exception : ") + e.what());
     return;
   }
   try {
-    const std::vector<std::uint8_t> stream =
-        ReadCapped(*file, NrbfStreamBytesFor(kMaxCatalogueBytes));
-    const auto text = NrbfReadString(stream);
+    const auto text = NrbfReadString(*stream);
     if (!text) throw std::runtime_error("the catalogue file is not a serialized string");
     crossPromotionData = JsonConverter(*text);
-    file->Close();
     if (crossPromotionData) CatalogueKnown();
     LoadingCrossPromotionInterstitialADImageFromLocal();
     LoadingCrossPromotionBannerADImageFromLocal();
   } catch (const std::exception&) {
-    file->Close();
     Log::Info(
         "CrossPromotion: <color=Red>Error while opening CommonLink.plist file locally!</color>");
     StartCoroutine("LoadDataFileFromServer", LoadDataFileFromServer());
@@ -120,7 +121,8 @@ Routine CrossPromotionManager::LoadDataFileFromServer(double waitSeconds) {
   co_await request;
   const std::string text = request->text();
   if (request->result() != WebRequestResult::Success) {
-    Log::Info("CrossPromotion: Unable to Load Cross promotion! Check your URL!");
+    Log::Info("CrossPromotion: Unable to Load Cross promotion! Check your URL! (" +
+              request->FailureReason() + ")");
     // Asked again after a pause that doubles with every failure in a row.
     StartCoroutine("LoadDataFileFromServer", LoadDataFileFromServer(NextRetry(_fetchRetrySeconds)));
     co_return;
@@ -154,6 +156,13 @@ std::optional<CrossPromotionData> CrossPromotionManager::JsonConverter(
   if (!FromJson(jsonString, data, &error)) {
     Log::Info("CrossPromotion: Exception : " + error);
     return std::nullopt;
+  }
+  std::int32_t& refresh = data.bannerGamesList.bannerRefreshTime;
+  if (refresh < kMinBannerRefreshSeconds || refresh > kMaxBannerRefreshSeconds) {
+    Log::Error("CrossPromotion: bannerRefreshTime " + std::to_string(refresh) +
+               " is outside 1 to 3600 seconds; the banner changes every " +
+               std::to_string(kDefaultBannerRefreshSeconds) + " seconds");
+    refresh = kDefaultBannerRefreshSeconds;
   }
   return data;
 }

@@ -40,6 +40,12 @@ class CrossPromotionManager : public Component {
   // Waits between failed attempts: the first, doubling up to the cap (frame-time seconds).
   static constexpr double kFirstRetrySeconds = 1;
   static constexpr double kMaxRetrySeconds = 300;
+  // Downloads of one creative that may fail in a row before its entry is passed over.
+  static constexpr std::int32_t kMaxCreativeAttempts = 5;
+  // The banner refresh times a catalogue may give, in seconds; others give the default.
+  static constexpr std::int32_t kMinBannerRefreshSeconds = 1;
+  static constexpr std::int32_t kMaxBannerRefreshSeconds = 3600;
+  static constexpr std::int32_t kDefaultBannerRefreshSeconds = 10;
   static constexpr const char* kInterstitialCallbackText = "Cross-promotion Interstitial";
 
   ResultCallback _onCompleteInterstitialAdCallBack;
@@ -118,7 +124,11 @@ class CrossPromotionManager : public Component {
   Routine ServerChainRun(const Chain& chain, double waitSeconds);
   void StartServerChainRun(const Chain& chain, double waitSeconds);
   void LocalChain(const Chain& chain);
-  bool PassesOver(const Chain& chain, std::int32_t index, const CreativeEntry& entry) const;
+  bool PassesOver(const Chain& chain, std::int32_t index, const CreativeEntry& entry,
+                  CreativeUse use) const;
+  void CreativeFailed(const Chain& chain);
+  static void RemoveIfNotAFile(const std::string& path);
+  static std::shared_ptr<Sprite> ReadCachedCreative(const std::string& path, std::string& fault);
   static double NextRetry(double& retrySeconds);
   void SilenceAudio();
   void RestoreAudio();
@@ -129,9 +139,12 @@ class CrossPromotionManager : public Component {
   double _fetchRetrySeconds = 0;
   double _interstitialRetrySeconds = 0;
   double _bannerRetrySeconds = 0;
+  std::int32_t _interstitialFailures = 0;
+  std::int32_t _bannerFailures = 0;
   // Every audio source silenced by the interstitial, with the volume it had.
   std::vector<std::pair<Ref<AudioSourceComponent>, float>> _volumesBeforeInterstitial;
   bool _audioSilenced = false;
+  bool _listenerTurnedOff = false;
 };
 
 }  // namespace gp

@@ -42,15 +42,20 @@ bool IsValidPackageName(std::string_view name) {
   return !atSegmentStart && segments >= 2;
 }
 
-std::string EntryFault(const CreativeEntry& entry) {
+std::string EntryFault(const CreativeEntry& entry, CreativeUse use) {
   if (!IsValidPackageName(entry.storeID))
     return "the store id " + Quoted(entry.storeID) + " is not an Android package name";
-  if (!IsWebAddress(entry.portraitImagePath))
+  if (!entry.portraitImagePath.empty() && !IsWebAddress(entry.portraitImagePath))
     return "the portrait creative " + Quoted(entry.portraitImagePath) +
            " is not an http or https address";
-  if (!IsWebAddress(entry.landscapeImagePath))
+  if (!entry.landscapeImagePath.empty() && !IsWebAddress(entry.landscapeImagePath))
     return "the landscape creative " + Quoted(entry.landscapeImagePath) +
            " is not an http or https address";
+  const bool portrait = !entry.portraitImagePath.empty();
+  const bool landscape = !entry.landscapeImagePath.empty();
+  if (use == CreativeUse::Portrait && !portrait) return "it has no portrait creative";
+  if (use == CreativeUse::Landscape && !landscape) return "it has no landscape creative";
+  if (!portrait && !landscape) return "it has no creative";
   return "";
 }
 

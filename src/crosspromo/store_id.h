@@ -16,8 +16,13 @@ struct CreativeEntry {
 // letters, digits or underscores, 255 characters at most.
 bool IsValidPackageName(std::string_view name);
 
-// Why the entry cannot be used ("" when it can): a store id that is not a package name, or
-// a creative address that is not an http or https address.
-std::string EntryFault(const CreativeEntry& entry);
+// Which creative of an entry is to be used: the one for the screen's orientation, or
+// whichever the entry has (a creative read back from the cache).
+enum class CreativeUse { Portrait, Landscape, Either };
+
+// Why the entry cannot be used ("" when it can): a store id that is not a package name, a
+// creative address that is given but is not an http or https address, or no address for
+// the creative to be used. An entry may leave the address of one orientation empty.
+std::string EntryFault(const CreativeEntry& entry, CreativeUse use);
 
 }  // namespace gp

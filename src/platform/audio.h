@@ -238,6 +238,13 @@ class AudioSource {
   std::unique_ptr<Impl> impl_;
 };
 
+class Engine;
+
+// The engine's audio listener, the main camera's ear: every source is heard through it, so
+// turning it off silences everything, also sources started while it is off.
+bool AudioListenerEnabled(Engine& engine);
+void SetAudioListenerEnabled(Engine& engine, bool enabled);
+
 }  // namespace gp
 
 // The rest of this kind that game code uses, declared in its own headers.

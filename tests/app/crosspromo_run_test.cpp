@@ -66,6 +66,31 @@ TEST(CrossPromotionRunTest, TheHeadlessGameLoadsACatalogueAndShowsTheInterstitia
   EXPECT_TRUE(std::filesystem::is_regular_file(folder / "Banner0.png"));
 }
 
+// A catalogue whose banner refresh time is 0: the banner shows at the default pace and the
+// run ends normally.
+TEST(CrossPromotionRunTest, AZeroRefreshTimeShowsTheBannerAndTheRunGoesOn) {
+  LocalWebServer server;
+  server.Serve("/b.png", Png(Rgba8{10, 10, 250, 255}), 200, "image/png");
+  server.Serve("/c.json",
+               R"({"bannerGamesList":{"bannerRefreshTime":0,"bannerDataList":[{"storeID":)"
+               R"("com.example.other","portraitImagePath":")" +
+                   server.Url("/b.png") + R"(","landscapeImagePath":""}]}})",
+               200, "application/json");
+  TempDir data;
+  Log::SetEcho(false);
+  app::GameOptions options;
+  options.frames = 800;
+  options.dataDir = data.path().string();
+  options.crossPromotion.catalogue = server.Url("/c.json");
+  options.crossPromotion.show = "banner";
+  std::string out;
+  EXPECT_EQ(app::RunHeadless(options, out), 0);
+  Log::SetEcho(true);
+  EXPECT_NE(out.find("0 interstitial and 1 banner creatives, showing the banner"),
+            std::string::npos)
+      << out;
+}
+
 TEST(CrossPromotionRunTest, WithoutACatalogueNothingIsFetched) {
   TempDir data;
   Log::SetEcho(false);

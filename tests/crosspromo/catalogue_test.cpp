@@ -202,7 +202,8 @@ TEST_F(CatalogueTest, FailedFetchesAreRetriedWithGrowingPauses) {
   MakeManager(CatalogueUrl());
   ASSERT_TRUE(RunUntil([&] { return FileExists(CatalogueFile()); }, 20));
   EXPECT_EQ(server().Hits("/catalogue.json"), 5);
-  const auto failed = TimesOf("CrossPromotion: Unable to Load Cross promotion! Check your URL!");
+  const auto failed =
+      TimesOf("CrossPromotion: Unable to Load Cross promotion! Check your URL! (HTTP status 500)");
   const auto attempts = TimesOf("CrossPromotion: Loading Data from server...");
   ASSERT_EQ(failed.size(), 4u);
   ASSERT_EQ(attempts.size(), 5u);
@@ -216,7 +217,8 @@ TEST_F(CatalogueTest, PausesStopGrowingAtFiveMinutes) {
   server().FailNext("/catalogue.json", 11, 503);
   MakeManager(CatalogueUrl());
   ASSERT_TRUE(RunUntil([&] { return FileExists(CatalogueFile()); }, 60));
-  const auto failed = TimesOf("CrossPromotion: Unable to Load Cross promotion! Check your URL!");
+  const auto failed =
+      TimesOf("CrossPromotion: Unable to Load Cross promotion! Check your URL! (HTTP status 503)");
   const auto attempts = TimesOf("CrossPromotion: Loading Data from server...");
   ASSERT_EQ(failed.size(), 11u);
   ASSERT_EQ(attempts.size(), 12u);
@@ -231,12 +233,13 @@ TEST_F(CatalogueTest, BadAnswersAreRetriedAndWriteNothing) {
   struct Case {
     const char* name;
     std::function<void(LocalWebServer&)> arrange;
+    const char* reason;
   };
   const std::string good = CatalogueJson({}, {});
   const std::vector<Case> cases = {
-      {"404", [&](LocalWebServer& s) { s.FailNext("/catalogue.json", 2, 404); }},
-      {"500", [&](LocalWebServer& s) { s.FailNext("/catalogue.json", 2, 500); }},
-      {"stall", [&](LocalWebServer& s) { s.StallNext("/catalogue.json", 1, 600); }},
+      {"404", [&](LocalWebServer& s) { s.FailNext("/catalogue.json", 2, 404); }, "HTTP status 404"},
+      {"500", [&](LocalWebServer& s) { s.FailNext("/catalogue.json", 2, 500); }, "HTTP status 500"},
+      {"stall", [&](LocalWebServer& s) { s.StallNext("/catalogue.json", 1, 600); }, "timed out"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -250,7 +253,9 @@ TEST_F(CatalogueTest, BadAnswersAreRetriedAndWriteNothing) {
     ASSERT_TRUE(RunUntil(
         [&] {
           const bool failedOnce =
-              log().Count("CrossPromotion: Unable to Load Cross promotion! Check your URL!") >= 1;
+              log().Count(
+                  std::string("CrossPromotion: Unable to Load Cross promotion! Check your URL! (") +
+                  c.reason + ")") >= 1;
           EXPECT_TRUE(failedOnce || !FileExists(CatalogueFile()));
           return FileExists(CatalogueFile());
         },
@@ -266,7 +271,9 @@ TEST_F(CatalogueTest, ADocumentOverTheCapIsRefusedAndNeverCached) {
   MakeManager(CatalogueUrl());
   ASSERT_TRUE(RunUntil(
       [&] {
-        return log().Count("CrossPromotion: Unable to Load Cross promotion! Check your URL!") >= 2;
+        return log().Count(
+                   "CrossPromotion: Unable to Load Cross promotion! Check your URL! (too large)") >=
+               2;
       },
       20));
   EXPECT_FALSE(FileExists(CatalogueFile()));

@@ -97,7 +97,8 @@ TEST_F(CreativesTest, ACreativeThatIsNotAPictureIsAskedForAgainLater) {
       {InterstitialEntry(0, "com.example.zero"), InterstitialEntry(1, "com.example.one")}, {}));
   MakeManager(CatalogueUrl());
   ASSERT_TRUE(RunUntil([&] { return server().Hits("/i1.png") >= 3; }, 20));
-  const auto failed = TimesOf("CrossPromotion: Unable to load Interstitial image from server!");
+  const auto failed =
+      TimesOf("CrossPromotion: Unable to load Interstitial image from server! (not a picture)");
   const auto asked = TimesOf("CrossPromotion: Reading Interstitial AD Image from Server...");
   ASSERT_GE(failed.size(), 2u);
   // asked[0] is entry 0, asked[1] the first try of entry 1.
@@ -119,7 +120,8 @@ TEST_F(CreativesTest, ACreativeOverItsCapIsRefused) {
   ServeCatalogue(CatalogueJson({InterstitialEntry(0, "com.example.zero")}, {}));
   MakeManager(CatalogueUrl());
   ASSERT_TRUE(RunUntil([&] {
-    return log().Count("CrossPromotion: Unable to load Interstitial image from server!") >= 1;
+    return log().Count(
+               "CrossPromotion: Unable to load Interstitial image from server! (too large)") >= 1;
   }));
   EXPECT_FALSE(FileExists(Folder() / "Interstitial0.png"));
 }

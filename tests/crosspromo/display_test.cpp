@@ -151,6 +151,47 @@ TEST_F(DisplayTest, TheInterstitialSilencesAudioAndGivesEachSourceItsVolumeBack)
   EXPECT_EQ(music.volume(), 0.4f);
 }
 
+// Sounds started while the interstitial is up are not heard (the listener is off) and play
+// at the volume they were started with once it closes; nothing stays muted.
+TEST_F(DisplayTest, SoundsStartedDuringTheInterstitialKeepTheirVolumeAfterIt) {
+  for (const bool tap : {false, true}) {
+    SCOPED_TRACE(tap ? "tapped" : "closed");
+    CrossPromotionManager& m = Loaded(1, 0);
+    AudioSourceComponent& music = Source("music", 0.4f);
+    ASSERT_TRUE(AudioListenerEnabled(engine()));
+    m.ShowCrossPromotionInterstitialAD({}, {}, {});
+    EXPECT_FALSE(AudioListenerEnabled(engine()));
+    AudioSourceComponent& started = Source("started while up", 0.8f);
+    // A second show sees the new source; it must still get its own volume back.
+    m.ShowCrossPromotionInterstitialAD({}, {}, {});
+    AudioSourceComponent& later = Source("started after the second show", 0.6f);
+    EXPECT_EQ(started.volume(), 0);
+    if (tap) {
+      m.OnCrossPromotionInterstitialADClicked();
+    } else {
+      m.OnCrossPromotionInterstitialADClosed();
+    }
+    EXPECT_EQ(music.volume(), 0.4f);
+    EXPECT_EQ(started.volume(), 0.8f);
+    EXPECT_EQ(later.volume(), 0.6f);
+    EXPECT_TRUE(AudioListenerEnabled(engine()));
+    Destroy(music.gameObject());
+    Destroy(started.gameObject());
+    Destroy(later.gameObject());
+    Destroy(m.gameObject());
+    RunFrames(1);
+  }
+}
+
+// A listener that was off before the interstitial is not turned on by it.
+TEST_F(DisplayTest, TheListenerComesBackOnlyIfTheInterstitialTurnedItOff) {
+  CrossPromotionManager& m = Loaded(1, 0);
+  SetAudioListenerEnabled(engine(), false);
+  m.ShowCrossPromotionInterstitialAD({}, {}, {});
+  m.OnCrossPromotionInterstitialADClosed();
+  EXPECT_FALSE(AudioListenerEnabled(engine()));
+}
+
 TEST_F(DisplayTest, AReadyListWithoutCreativesShowsNothing) {
   CrossPromotionManager& m = Loaded(0, 0);
   AudioSourceComponent& music = Source("music", 0.4f);
@@ -249,9 +290,11 @@ TEST_F(DisplayTest, MissingPiecesAreLoggedNotCrashed) {
   EXPECT_TRUE(engine().openedAddresses().empty());
 }
 
+// Logged and ended in the manager: the caller (the ads provider's ShowBannerAd, a demo) goes
+// on.
 TEST_F(DisplayTest, ARefreshTimeBelowOneSecondIsRefused) {
   CrossPromotionManager& m = Loaded(0, 1, 0);
-  EXPECT_THROW(m.ShowCrossPromotionBannerAD(), std::invalid_argument);
+  EXPECT_NO_THROW(m.ShowCrossPromotionBannerAD());
   EXPECT_FALSE(m.IsInvoking("RefreshCrossPromotionBannerAD"));
   EXPECT_TRUE(log().Contains(
       "CrossPromotion: Exception : the banner refresh time must be at least 1 second, not 0"));

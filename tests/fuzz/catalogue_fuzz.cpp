@@ -1,6 +1,7 @@
 // The cross-promotion catalogue: any document, as the server sends it or as the cached
 // catalogue file holds it, gives a catalogue or none, and every entry the checks let through
-// names a package and two web addresses.
+// names a package and a web address for the creative it is used for (any other is empty or
+// a web address too).
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -13,12 +14,19 @@
 
 namespace {
 
+bool EmptyOrWebAddress(const std::string& address) {
+  return address.empty() || gp::IsWebAddress(address);
+}
+
 void CheckEntry(const std::string& storeID, const std::string& portrait,
                 const std::string& landscape) {
-  if (!gp::EntryFault({storeID, portrait, landscape}).empty()) return;
-  if (!gp::IsValidPackageName(storeID) || !gp::IsWebAddress(portrait) ||
-      !gp::IsWebAddress(landscape))
-    std::abort();
+  for (const auto use : {gp::CreativeUse::Portrait, gp::CreativeUse::Landscape}) {
+    if (!gp::EntryFault({storeID, portrait, landscape}, use).empty()) continue;
+    const std::string& used = use == gp::CreativeUse::Portrait ? portrait : landscape;
+    if (!gp::IsValidPackageName(storeID) || !gp::IsWebAddress(used) ||
+        !EmptyOrWebAddress(portrait) || !EmptyOrWebAddress(landscape))
+      std::abort();
+  }
 }
 
 void Check(const std::optional<gp::CrossPromotionData>& data) {

@@ -9,4 +9,12 @@ void AudioService::OnPhase(FramePhase phase) {
   if (phase == FramePhase::Present) device_.Advance(engine_.deltaTime());
 }
 
+bool AudioListenerEnabled(Engine& engine) {
+  return engine.Service<AudioService>().device().ListenerGain() > 0;
+}
+
+void SetAudioListenerEnabled(Engine& engine, bool enabled) {
+  engine.Service<AudioService>().device().SetListenerGain(enabled ? 1.0f : 0.0f);
+}
+
 }  // namespace gp
