@@ -75,6 +75,17 @@ class Scratch {
     gp::Log::SetEcho(false);
     return prepared ? path : std::filesystem::path();
   }
+  // The same board in the compact form ("NAME.board"), converted from Board(side).
+  std::filesystem::path CompactBoard(int side) {
+    const auto path = dir_ / ("prepared" + std::to_string(side) + ".board");
+    if (std::filesystem::exists(path)) return path;
+    const auto json = Board(side);
+    if (json.empty()) return {};
+    std::ostringstream out, err;
+    const bool converted = gp::board::Convert(json, path, settings_, out, err) == 0;
+    gp::Log::SetEcho(false);
+    return converted ? path : std::filesystem::path();
+  }
 
  private:
   std::filesystem::path dir_;
@@ -175,8 +186,11 @@ void BM_PackPixelsReference(benchmark::State& state) {
 BENCHMARK(BM_PackPixelsReference)->Arg(64)->Arg(128)->Arg(256)->Unit(benchmark::kMillisecond);
 
 // Reading a prepared board file into a template, as the template library does.
+// Loading a prepared board file as a template: range(0) is the side, range(1) the form
+// (0 JSON text, 1 compact).
 void BM_LoadBoardFile(benchmark::State& state) {
-  const auto path = Files().Board(static_cast<int>(state.range(0)));
+  const int side = static_cast<int>(state.range(0));
+  const auto path = state.range(1) ? Files().CompactBoard(side) : Files().Board(side);
   if (path.empty()) return state.SkipWithError("the board could not be prepared");
   gp::Log::SetEcho(false);
   gp::Engine engine(PlayConfig());
@@ -190,7 +204,10 @@ void BM_LoadBoardFile(benchmark::State& state) {
   }
   state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
 }
-BENCHMARK(BM_LoadBoardFile)->Arg(64)->Arg(128)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadBoardFile)
+    ->ArgsProduct({{64, 128}, {0, 1}})
+    ->ArgNames({"side", "compact"})
+    ->Unit(benchmark::kMillisecond);
 
 // The first copy of a prepared board into the scene of a fresh engine (the copy's creation
 // hooks included), as at the first Play of a run.

@@ -57,7 +57,9 @@ for side in (64, 128, 256):
           f"{c * 1e6 / (side * side):7.0f} ns a cube")
 print("board file and play:")
 for side in (64, 128):
-    show(f"load the {side} x {side} board file", f"BM_LoadBoardFile/{side}")
+    for compact, form in ((0, "JSON"), (1, "compact")):
+        show(f"load the {side} x {side} board file ({form})",
+             f"BM_LoadBoardFile/side:{side}/compact:{compact}")
 show("first copy of a 64 x 64 board into a scene", "BM_FirstCopyIntoScene/64", "(target 20 ms)")
 show("later copies (copy and destroy)", "BM_CopyBoardIntoScene")
 show("Play press to board on screen, file read", "BM_PlayToBoard/0", "(target 100 ms)")
@@ -113,7 +115,7 @@ done
 # The game with a 128 x 128 board: the content folder with the first level's gem art
 # (heart) prepared from a 128 x 128 picture, Play pressed, the board on screen.
 cp -r "$root/content" "$scratch/game"
-"$tool" prepare "$scratch/picture128.png" -o "$scratch/game/boards/heart.json" --name Heart \
+"$tool" prepare "$scratch/picture128.png" -o "$scratch/game/boards/heart.board" --name Heart \
   --content "$scratch/game" >/dev/null
 for shot in no yes; do
   : >"$scratch/game$shot"

@@ -3,10 +3,11 @@
 # stick templates with the marker sprite (the sticks' pens are drawn from
 # content/models/stick_*.glb, which tools/make_models.py makes; the tool copies them into
 # a CONTENT_DIR that lacks them), one prepared board per picture of
-# content/pictures/ (content/boards/<name>.json) and the phone-case boards
-# (content/boards/phone/<name>.json), and the boards of the smooth pictures of
-# content/pictures/smooth/, downscaled and reduced to a few colours first. The output is
-# deterministic.
+# content/pictures/ (content/boards/<name>.board) and the phone-case boards
+# (content/boards/phone/<name>.board), and the boards of the smooth pictures of
+# content/pictures/smooth/, downscaled and reduced to a few colours first. The boards are
+# stored in the compact form; `gempaint-board convert BOARD.board -o BOARD.json` gives the
+# JSON text of one. The output is deterministic.
 #
 #   tools/make_boards.sh [TOOL [CONTENT_DIR]]
 #
@@ -31,14 +32,14 @@ fi
 mkdir -p "$content/boards/phone"
 for picture in "$pictures"/*.png; do
   name=$(basename "$picture" .png)
-  "$tool" prepare "$picture" -o "$content/boards/$name.json" --name "${name^}" --content "$content"
+  "$tool" prepare "$picture" -o "$content/boards/$name.board" --name "${name^}" --content "$content"
 done
 for name in "${phone_cases[@]}"; do
-  "$tool" prepare "$pictures/$name.png" --phone-case -o "$content/boards/phone/$name.json" \
+  "$tool" prepare "$pictures/$name.png" --phone-case -o "$content/boards/phone/$name.board" \
     --name "${name^}" --content "$content"
 done
 for entry in "${smooth[@]}"; do
   read -r name size colours <<<"$entry"
-  "$tool" prepare "$pictures/smooth/$name.png" -o "$content/boards/$name.json" --size "$size" \
+  "$tool" prepare "$pictures/smooth/$name.png" -o "$content/boards/$name.board" --size "$size" \
     --colours "$colours" --name "${name^}" --content "$content"
 done

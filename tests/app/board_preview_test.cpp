@@ -14,7 +14,7 @@ namespace {
 TEST(BoardPreviewTest, DrawsTheRevealedBoardIntoAPng) {
   TempDir dir;
   app::PreviewRequest request;
-  request.board = std::string(GEMPAINT_CONTENT_DIR) + "/boards/heart.json";
+  request.board = std::string(GEMPAINT_CONTENT_DIR) + "/boards/heart.board";
   request.output = dir.path() / "heart.png";
   request.width = 180;
   request.height = 320;

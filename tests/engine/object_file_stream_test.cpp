@@ -22,7 +22,8 @@ class ObjectFileStreamTest : public EngineTest {};
 
 const std::filesystem::path kContent = std::filesystem::path(GEMPAINT_SOURCE_DIR) / "content";
 
-// Every committed board, read and written again, gives back its file byte for byte.
+// Every committed board, read and written again in its form, gives back its file byte for
+// byte.
 TEST_F(ObjectFileStreamTest, CommittedBoardsReadBackIntoTheSameBytes) {
   std::size_t boards = 0;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(kContent / "boards")) {
@@ -32,8 +33,10 @@ TEST_F(ObjectFileStreamTest, CommittedBoardsReadBackIntoTheSameBytes) {
     ASSERT_TRUE(text);
     ObjectFileResult loaded = LoadObjectTrees(engine(), *text, true);
     ASSERT_TRUE(loaded.Ok()) << loaded.error;
-    EXPECT_TRUE(SaveObjectTrees(engine(), loaded.roots) == *text);
-    const auto copy = dataDir() / "copy.json";
+    const bool compact = IsCompactObjectFileName(entry.path());
+    EXPECT_TRUE((compact ? SaveCompactObjectTrees(engine(), loaded.roots)
+                         : SaveObjectTrees(engine(), loaded.roots)) == *text);
+    const auto copy = dataDir() / (compact ? "copy.board" : "copy.json");
     std::string error;
     ASSERT_TRUE(SaveObjectFile(engine(), copy, loaded.roots, &error)) << error;
     EXPECT_TRUE(ReadFileText(copy) == *text);

@@ -31,7 +31,7 @@ TEST_F(ContentBoardsTest, EveryPictureHasASoundPreparedBoard) {
   for (const auto& entry : std::filesystem::directory_iterator(kContent / "pictures")) {
     if (entry.path().extension() != ".png") continue;
     ++pictures;
-    const auto file = kContent / "boards" / (entry.path().stem().string() + ".json");
+    const auto file = kContent / "boards" / (entry.path().stem().string() + ".board");
     SCOPED_TRACE(file.string());
     ObjectFileResult loaded = LoadObjectFile(engine(), file, true);
     ASSERT_TRUE(loaded.Ok()) << loaded.error;

@@ -22,7 +22,7 @@ TEST_F(SmoothBoardsTest, EverySmoothPictureHasASoundBoardOfAFewColours) {
     ASSERT_TRUE(picture.Ok()) << picture.error;
     EXPECT_GT(picture.texture->Width(), 256);  // more than a board can take as it is
 
-    const auto file = kContent / "boards" / (entry.path().stem().string() + ".json");
+    const auto file = kContent / "boards" / (entry.path().stem().string() + ".board");
     ObjectFileResult loaded = LoadObjectFile(engine(), file, true);
     ASSERT_TRUE(loaded.Ok()) << loaded.error;
     auto* board = loaded.root()->GetComponent<ImageManager>();

@@ -39,12 +39,14 @@ std::vector<OptionSpec> WithCommon(std::vector<OptionSpec> own) {
 const std::map<std::string, Command>& Commands() {
   static const std::map<std::string, Command> commands = {
       {"prepare",
-       {"gempaint-board prepare PICTURE -o BOARD.json [options]",
+       {"gempaint-board prepare PICTURE -o BOARD.board|BOARD.json [options]",
         "builds a board from a picture (PNG or JPEG; one cube per pixel, at most 256 x 256, "
         "after the optional downscaling and colour reduction) and runs the colour and reference "
         "passes",
         WithCommon(
-            {{"-o", "BOARD.json", "where to store the prepared board (required)"},
+            {{"-o", "BOARD.board",
+              "where to store the prepared board: NAME.board in the compact form, NAME.json as "
+              "JSON text (required)"},
              {"--name", "NAME", "the board's name (default: the picture's file name)"},
              {"--phone-case", "", "build a phone-case board (cubes look back at the picture)"},
              {"--cube-size", "S", "world size of one cube (default 1)"},
@@ -68,6 +70,11 @@ const std::map<std::string, Command>& Commands() {
              {"--colours", "N", "reduce to at most N colours (1 to 256, CIELAB k-means)"},
              {"--seed", "N", "seed of the colour reduction (default 1)"}}),
         1}},
+      {"convert",
+       {"gempaint-board convert BOARD -o OUT.json|OUT.board [options]",
+        "stores a board (either form) again as JSON text (OUT.json) or in the compact form "
+        "(OUT.board)",
+        WithCommon({{"-o", "OUT.json", "where to store the board (required)"}}), 1}},
       {"merge",
        {"gempaint-board merge BOARD.json --parent P --groups G1,G2,... -o OUT.json [options]",
         "folds groups into a parent group and renumbers every label to its group's new index",
@@ -288,6 +295,9 @@ int Run(int argc, char** argv) {
       return UsageError(name, error);
     return gp::board::SuggestMerges(parsed.positional[0], distance, settings, std::cout, std::cerr);
   }
+  if (name == "convert")
+    return gp::board::Convert(parsed.positional[0], *parsed.Get("-o"), settings, std::cout,
+                              std::cerr);
   if (name == "info") return gp::board::Info(parsed.positional[0], settings, std::cout, std::cerr);
   if (name == "reveal") {
     const std::filesystem::path output = *parsed.Get("-o");

@@ -11,7 +11,13 @@
 namespace gp::app {
 namespace {
 
-constexpr std::string_view kBoardExtension = ".json";
+// A board's file: the compact form first, else JSON text (both are read by their content).
+constexpr std::string_view kBoardExtensions[] = {".board", ".json"};
+
+bool IsBoardFile(const std::filesystem::path& path) {
+  return std::find(std::begin(kBoardExtensions), std::end(kBoardExtensions),
+                   path.extension().string()) != std::end(kBoardExtensions);
+}
 
 bool UnderAny(const Transform& t, const std::vector<Transform*>& roots) {
   return std::any_of(roots.begin(), roots.end(),
@@ -60,12 +66,13 @@ std::vector<std::string> ListBoards(const std::filesystem::path& contentDir) {
   std::error_code error;
   for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
        !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
-    if (!it->is_regular_file(error) || it->path().extension() != kBoardExtension) continue;
+    if (!it->is_regular_file(error) || !IsBoardFile(it->path())) continue;
     auto relative = it->path().lexically_relative(folder);
     relative.replace_extension();
     names.push_back(relative.generic_string());
   }
   std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
   return names;
 }
 
@@ -77,6 +84,7 @@ std::filesystem::path FindBoard(const std::filesystem::path& contentDir, const s
     return {};
   }
   const std::string& chosen = name.empty() ? names.front() : name;
+  std::error_code ignored;
   if (std::find(names.begin(), names.end(), chosen) == names.end()) {
     if (error) {
       *error = "there is no board named \"" + name + "\"; the boards are:";
@@ -85,7 +93,11 @@ std::filesystem::path FindBoard(const std::filesystem::path& contentDir, const s
     }
     return {};
   }
-  return contentDir / "boards" / (chosen + std::string(kBoardExtension));
+  for (const std::string_view extension : kBoardExtensions) {
+    auto path = contentDir / "boards" / (chosen + std::string(extension));
+    if (std::filesystem::is_regular_file(path, ignored)) return path;
+  }
+  return {};
 }
 
 WorldBox BoardBounds(GameObject& root) {

@@ -11,12 +11,12 @@
 namespace gp::app {
 
 // The prepared boards under contentDir/boards, by name: the file path under boards/
-// without ".json" ("apple", "phone/heart"), sorted.
+// without ".board" or ".json" ("apple", "phone/heart"), sorted, each name once.
 std::vector<std::string> ListBoards(const std::filesystem::path& contentDir);
 
-// The file of the named board; an empty name picks the first. Only names that
-// ListBoards gives are accepted, so a name can never reach outside the folder.
-// Empty with the reason when there is no such board.
+// The file of the named board (NAME.board, else NAME.json); an empty name picks the first. Only
+// names that ListBoards gives are accepted, so a name can never reach outside the folder. Empty
+// with the reason when there is no such board.
 std::filesystem::path FindBoard(const std::filesystem::path& contentDir, const std::string& name,
                                 std::string* error);
 

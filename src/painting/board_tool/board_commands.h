@@ -2,7 +2,9 @@
 // The commands of the board tool (gempaint-board), callable in-process. Each builds its
 // own content-editing engine (objects and physics, no component hooks), reports on
 // `out` and `err`, and returns the process exit code: 0 on success, 1 for bad input
-// (one clear line on err, nothing written).
+// (one clear line on err, nothing written). Boards are read in either form (the compact
+// form or JSON text, told apart by their first bytes) and stored in the form the output's
+// name asks for: NAME.board compact, NAME.json as JSON text.
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
@@ -68,6 +70,10 @@ int Info(const std::filesystem::path& board, const ToolSettings& settings, std::
 // Stores a copy of the board with every gem shown and every marker hidden.
 int Reveal(const std::filesystem::path& board, const std::filesystem::path& output,
            const ToolSettings& settings, std::ostream& out, std::ostream& err);
+// Stores the board again in the form its output name asks for: NAME.board compact, any
+// other name (NAME.json) as JSON text. Either form is read, whatever its name.
+int Convert(const std::filesystem::path& board, const std::filesystem::path& output,
+            const ToolSettings& settings, std::ostream& out, std::ostream& err);
 // Writes the gem, marker and stick templates and the marker sprite into the content
 // folder.
 int MakeTemplates(const ToolSettings& settings, std::ostream& out, std::ostream& err);

@@ -171,4 +171,17 @@ int Reveal(const std::filesystem::path& path, const std::filesystem::path& outpu
   return 0;
 }
 
+int Convert(const std::filesystem::path& path, const std::filesystem::path& output,
+            const ToolSettings& settings, std::ostream& out, std::ostream& err) {
+  ToolSession session(settings);
+  std::string why;
+  ImageManager* board = session.LoadBoard(path, &why);
+  if (!board) return session.Fail(err, why);
+  if (!session.SaveBoard(*board, output, &why))
+    return session.Fail(err, "cannot write " + output.string() + ": " + why);
+  out << "converted " << board->gameObject().name << " -> " << output.string()
+      << (IsCompactObjectFileName(output) ? " (compact)" : " (JSON)") << "\n";
+  return 0;
+}
+
 }  // namespace gp::board

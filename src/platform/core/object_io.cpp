@@ -10,6 +10,7 @@
 
 #include "platform/core/object_map.h"
 #include "platform/files.h"
+#include "platform/io/compact_events.h"
 #include "platform/io/float_range.h"
 #include "platform/io/json_tape.h"
 #include "platform/io/json_text_writer.h"
@@ -357,19 +358,35 @@ class Loader final : public json_io::TapeCodec {
 
   ObjectFileResult Load(std::string_view text, bool asTemplates) {
     ObjectFileResult result;
-    if (!json_io::NestingWithin(text, kMaxObjectFileNesting)) {
-      result.error =
-          "lists and objects nest deeper than " + std::to_string(kMaxObjectFileNesting) + " levels";
-      return result;
+    // The objects are built while the file is read, so the whole file never stands as one
+    // document; what they hold is checked in the order a document would be. The compact
+    // form gives the same values in the same order.
+    std::string readError;
+    bool parsed = false;
+    if (compact::HasMagic(text)) {
+      if (const auto stream = compact::Unpack(text, kMaxObjectFileBytes, readError)) {
+        // Every id takes at least three bytes of the value stream.
+        ids_.Bound(stream->size() / 3 + 16);
+        // About a third of a board's values are its components' fields, which stay until
+        // every object exists; a value takes at least one byte of the stream.
+        fields_.Reserve(stream->size() / 6, stream->size() / 16);
+        parsed =
+            compact::EventReader<Loader>(*stream, *this, kMaxObjectFileNesting).Read(readError);
+      }
+    } else {
+      if (!json_io::NestingWithin(text, kMaxObjectFileNesting)) {
+        result.error = "lists and objects nest deeper than " +
+                       std::to_string(kMaxObjectFileNesting) + " levels";
+        return result;
+      }
+      // Every id takes a few characters of the text: a list as long as the text allows
+      // holds them all for a file numbered in order.
+      ids_.Bound(text.size() / 4 + 16);
+      parsed = Json::sax_parse(text.begin(), text.end(), this);
+      if (!parsed) readError = "not JSON";
     }
-    // Every id takes a few characters of the text: a list as long as the text allows
-    // holds them all for a file numbered in order.
-    ids_.Bound(text.size() / 4 + 16);
-    // The objects are built while the text is read, so the whole file never stands as one
-    // document; what they hold is checked in the order a document would be.
-    const bool parsed = Json::sax_parse(text.begin(), text.end(), this);
     try {
-      if (!parsed) throw LoadFailure{"not JSON"};
+      if (!parsed) throw LoadFailure{readError};
       const Json& doc = doc_;
       if (!doc.is_object() || doc.value("format", "") != kFormat)
         throw LoadFailure{"not an object file (no \"format\": \"gempaint-objects\")"};
@@ -903,13 +920,26 @@ std::string SaveObjectTrees(Engine& engine, const std::vector<GameObject*>& root
   return parts.head + parts.objects;
 }
 
-ObjectFileResult LoadObjectTrees(Engine& engine, std::string_view json, bool asTemplates) {
-  return Loader(engine).Load(json, asTemplates);
+std::string SaveCompactObjectTrees(Engine& engine, const std::vector<GameObject*>& roots) {
+  const std::vector<std::uint8_t> bytes = compact::FromJson(SaveObjectTrees(engine, roots));
+  return std::string(bytes.begin(), bytes.end());
+}
+
+bool IsCompactObjectFileName(const std::filesystem::path& path) {
+  return path.extension() == ".board";
+}
+
+ObjectFileResult LoadObjectTrees(Engine& engine, std::string_view bytes, bool asTemplates) {
+  return Loader(engine).Load(bytes, asTemplates);
 }
 
 bool SaveObjectFile(Engine& engine, const std::filesystem::path& path,
                     const std::vector<GameObject*>& roots, std::string* error) {
   try {
+    if (IsCompactObjectFileName(path)) {
+      WriteFileAtomic(path, std::string_view(SaveCompactObjectTrees(engine, roots)));
+      return true;
+    }
     const Saver::Parts parts = Saver(engine).Save(roots);
     const std::string_view pieces[] = {parts.head, parts.objects};
     WriteFileAtomic(path, std::span<const std::string_view>(pieces));

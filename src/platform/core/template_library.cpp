@@ -25,6 +25,16 @@ bool IsSafeContentPath(std::string_view path) {
   }
   return true;
 }
+// An object file of the content folder named without its extension: "<name>.board" (a
+// prepared board in the compact form) when there is one, else "<name>.json".
+std::filesystem::path ObjectFileOf(const std::filesystem::path& contentDir,
+                                   const std::string& name) {
+  std::error_code ignored;
+  std::filesystem::path compact = contentDir / (name + ".board");
+  if (std::filesystem::is_regular_file(compact, ignored)) return compact;
+  return contentDir / (name + ".json");
+}
+
 // templates/<name>.json; a prepared board, "boards/<name>", may also be named by its
 // file under boards/.
 std::filesystem::path TemplateFile(const std::filesystem::path& contentDir,
@@ -32,7 +42,7 @@ std::filesystem::path TemplateFile(const std::filesystem::path& contentDir,
   std::filesystem::path file = contentDir / "templates" / (name + ".json");
   std::error_code ignored;
   if (name.rfind("boards/", 0) == 0 && !std::filesystem::is_regular_file(file, ignored))
-    file = contentDir / (name + ".json");
+    file = ObjectFileOf(contentDir, name);
   return file;
 }
 
@@ -50,7 +60,8 @@ bool ReadVec3(const nlohmann::json& doc, const char* key, Vec3& out) {
 }
 
 // A variant file names another object file of the content folder ("variantOf": "boards/
-// heart") and gives its root a name and pose of its own:
+// heart", read from boards/heart.board or boards/heart.json) and gives its root a name and pose of
+// its own:
 //   {"format": "gempaint-objects", "version": 1, "variantOf": "boards/heart",
 //    "name": "Heart", "position": [0, 0, 0], "euler": [0, 0, 0], "scale": [8, 8, 8]}
 // Variants do not chain: the base must be an object file.
@@ -73,7 +84,7 @@ ObjectFileResult LoadVariant(Engine& engine, const std::filesystem::path& conten
     result.error = "a variant's \"name\" is not a text";
     return result;
   }
-  result = LoadObjectFile(engine, contentDir / (base.get<std::string>() + ".json"), true);
+  result = LoadObjectFile(engine, ObjectFileOf(contentDir, base.get<std::string>()), true);
   if (!result.Ok() || !result.root()) return result;
   GameObject& root = *result.root();
   if (name.is_string()) root.name = name.get<std::string>();
@@ -84,7 +95,9 @@ ObjectFileResult LoadVariant(Engine& engine, const std::filesystem::path& conten
 // A template file: an object file, or a variant of one.
 ObjectFileResult LoadTemplateFile(Engine& engine, const std::filesystem::path& contentDir,
                                   const std::filesystem::path& path) {
-  if (auto text = ReadFileText(path); text && text->find("\"variantOf\"") != std::string::npos) {
+  // A variant is JSON text; a compact file is always a whole object file.
+  if (auto text = IsCompactObjectFileName(path) ? std::nullopt : ReadFileText(path);
+      text && text->find("\"variantOf\"") != std::string::npos) {
     auto doc = nlohmann::json::parse(*text, nullptr, false);
     if (doc.is_object() && doc.contains("variantOf")) {
       ObjectFileResult result = LoadVariant(engine, contentDir, doc);

@@ -82,6 +82,11 @@ class JsonTape {
   // (apart from any container); returns its index here.
   std::uint32_t CopyFrom(const JsonTape& from, std::uint32_t index);
   bool empty() const { return nodes_.empty(); }
+  // Room for this many nodes and characters before the tape grows.
+  void Reserve(std::size_t nodes, std::size_t chars) {
+    nodes_.reserve(nodes);
+    chars_.reserve(chars);
+  }
 
   // ---- reading ------------------------------------------------------------------------
   const Node& node(std::uint32_t index) const { return nodes_[index]; }
