@@ -10,6 +10,7 @@
 #include "platform/render.h"
 #include "platform/render/gltf_model.h"
 #include "support/engine_fixture.h"
+#include "support/glb_builder.h"
 
 namespace gp::testing {
 namespace {
@@ -20,53 +21,6 @@ const std::filesystem::path kModels =
 std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i)
-    out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
-
-// A glb of this JSON text and binary chunk.
-std::vector<std::uint8_t> Glb(std::string json, std::vector<std::uint8_t> bin) {
-  while (json.size() % 4)
-    json += ' ';
-  while (bin.size() % 4)
-    bin.push_back(0);
-  std::vector<std::uint8_t> out;
-  Put32(out, 0x46546C67);
-  Put32(out, 2);
-  Put32(out, static_cast<std::uint32_t>(12 + 8 + json.size() + 8 + bin.size()));
-  Put32(out, static_cast<std::uint32_t>(json.size()));
-  Put32(out, 0x4E4F534A);
-  out.insert(out.end(), json.begin(), json.end());
-  Put32(out, static_cast<std::uint32_t>(bin.size()));
-  Put32(out, 0x004E4942);
-  out.insert(out.end(), bin.begin(), bin.end());
-  return out;
-}
-
-// One triangle: three positions (36 bytes) and three indices (12 bytes).
-std::vector<std::uint8_t> TriangleBin(std::uint32_t lastIndex, float x = 1) {
-  std::vector<std::uint8_t> bin(48);
-  const float positions[9] = {0, 0, 0, x, 0, 0, 0, 1, 0};
-  const std::uint32_t indices[3] = {0, 1, lastIndex};
-  std::memcpy(bin.data(), positions, 36);
-  std::memcpy(bin.data() + 36, indices, 12);
-  return bin;
-}
-
-std::string TriangleJson(const std::string& extraNode = "") {
-  return R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],
-    "nodes":[{"name":"Tri","mesh":0,"translation":[1,2,3])" +
-         extraNode + R"(}],
-    "meshes":[{"name":"Tri","primitives":[{"attributes":{"POSITION":0},"indices":1}]}],
-    "accessors":[{"bufferView":0,"componentType":5126,"count":3,"type":"VEC3",
-                  "min":[0,0,0],"max":[1,1,0]},
-                 {"bufferView":1,"componentType":5125,"count":3,"type":"SCALAR"}],
-    "bufferViews":[{"buffer":0,"byteOffset":0,"byteLength":36},
-                   {"buffer":0,"byteOffset":36,"byteLength":12}],
-    "buffers":[{"byteLength":48}]})";
 }
 
 TEST(GltfModelTest, ATriangleComesInMirroredIntoTheEngineSpace) {
@@ -102,6 +56,55 @@ std::vector<std::uint8_t> Truncated() {
   return bytes;
 }
 
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  text.replace(text.find(from), from.size(), to);
+  return text;
+}
+
+std::string Repeated(const std::string& item, std::size_t count) {
+  std::string out;
+  for (std::size_t i = 0; i < count; ++i)
+    out += (i ? "," : "") + item;
+  return out;
+}
+
+// The triangle with a binary chunk whose length claims the 8 bytes after the file's end,
+// and a buffer that takes them.
+std::vector<std::uint8_t> BinChunkPastTheEnd() {
+  auto bytes =
+      Glb(Replaced(TriangleJson(), R"("byteLength":48})", R"("byteLength":56})"), TriangleBin(2));
+  const std::size_t chunk = bytes.size() - 48 - 8;
+  bytes[chunk] = 56;
+  return bytes;
+}
+
+// The triangle with one picture whose view starts far past the buffer.
+std::vector<std::uint8_t> PictureViewPastTheBuffer() {
+  return Glb(
+      TriangleJson({.views = R"(,{"buffer":0,"byteOffset":1099511627776,"byteLength":64})",
+                    .top = R"(,"images":[{"name":"Far","mimeType":"image/png","bufferView":2}])"}),
+      TriangleBin(2));
+}
+
+// The triangle with one picture whose header claims `side` x `side` pixels, and nothing
+// after the header.
+std::vector<std::uint8_t> PictureHeaderOnly(std::uint32_t side) {
+  std::vector<std::uint8_t> bin = TriangleBin(2);
+  const std::uint8_t header[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0,
+                                 13,   'I', 'H', 'D', 'R',  0,    0,    0,    0, 0, 0,
+                                 0,    0,   8,   6,   0,    0,    0,    0,    0, 0, 0};
+  const std::size_t at = bin.size();
+  bin.insert(bin.end(), std::begin(header), std::end(header));
+  for (int i = 0; i < 4; ++i) {
+    bin[at + 16 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(side >> (24 - 8 * i));
+    bin[at + 20 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(side >> (24 - 8 * i));
+  }
+  const std::string json =
+      TriangleJson({.views = R"(,{"buffer":0,"byteOffset":48,"byteLength":33})",
+                    .top = R"(,"images":[{"name":"Huge","mimeType":"image/png","bufferView":2}])"});
+  return Glb(Replaced(json, R"("byteLength":48})", R"("byteLength":81})"), bin);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Files, GltfRefusals,
     ::testing::Values(
@@ -112,9 +115,125 @@ INSTANTIATE_TEST_SUITE_P(
         BadModel{"Truncated", Truncated(), "not a glTF binary"},
         BadModel{"IndexPastTheVertices", Glb(TriangleJson(), TriangleBin(7)), "index past"},
         BadModel{"NotFinite", Glb(TriangleJson(), TriangleBin(2, std::nanf(""))), "not finite"},
-        BadModel{"NodeIsItsOwnChild", Glb(TriangleJson(R"(,"children":[0])"), TriangleBin(2)),
-                 "child"}),
+        BadModel{"NodeIsItsOwnChild",
+                 Glb(TriangleJson({.node = R"(,"children":[0])"}), TriangleBin(2)), "child"},
+        // Offsets near 2^64: the view's offset plus the accessor's wraps to just before the
+        // buffer, and so does the end of the last element.
+        BadModel{"PositionsStartBeforeTheBuffer", OffsetWrapModel(3, 12),
+                 "past the end of its buffer view"},
+        BadModel{"IndicesStartBeforeTheBuffer",
+                 Glb(TriangleJson({.indexAccessor = R"(,"byteOffset":18446744073709551572)"}),
+                     TriangleBin(2)),
+                 "past the end of its buffer view"},
+        BadModel{"IndexViewPastTheBuffer",
+                 Glb(Replaced(TriangleJson(), R"("byteOffset":36,"byteLength":12)",
+                              R"("byteOffset":36,"byteLength":1000)"),
+                     TriangleBin(2)),
+                 "outside its buffer"},
+        BadModel{"BinChunkPastTheEnd", BinChunkPastTheEnd(), "binary chunk does not fit"},
+        BadModel{"PictureViewPastTheBuffer", PictureViewPastTheBuffer(), "outside its buffer"},
+        BadModel{"PictureOverTheBudgetByItsHeader", PictureHeaderOnly(4096),
+                 "the model's pictures"},
+        BadModel{"NodeNamesANegativeMesh",
+                 Glb(Replaced(TriangleJson(), R"("mesh":0)", R"("mesh":-2)"), TriangleBin(2)),
+                 "names no mesh"},
+        BadModel{"PrimitiveNamesANegativeMaterial",
+                 Glb(Replaced(TriangleJson(), R"("indices":1)", R"("indices":1,"material":-3)"),
+                     TriangleBin(2)),
+                 "names no material"},
+        BadModel{"TwoBuffers",
+                 Glb(Replaced(TriangleJson(), R"("buffers":[{"byteLength":48}])",
+                              R"("buffers":[{"byteLength":48},{"byteLength":48}])"),
+                     TriangleBin(2)),
+                 "2 buffers"},
+        // The JSON chunk's caps, checked before it is parsed.
+        BadModel{"JsonOverItsSize",
+                 Glb(TriangleJson({.top = std::string(3u << 20, ' ')}), TriangleBin(2)),
+                 "bytes; the limit"},
+        BadModel{"JsonNestsTooDeep",
+                 Glb(TriangleJson({.top = R"(,"extras":)" + std::string(40, '[') +
+                                          std::string(40, ']')}),
+                     TriangleBin(2)),
+                 "deep"},
+        BadModel{"JsonHasTooManyObjectsAndArrays",
+                 Glb(TriangleJson({.top = R"(,"extras":[)" + Repeated("[]", 40000) + "]"}),
+                     TriangleBin(2)),
+                 "objects and arrays"},
+        BadModel{"JsonHasTooManyValues",
+                 Glb(TriangleJson({.top = R"(,"extras":[)" + Repeated("0", 200000) + "]"}),
+                     TriangleBin(2)),
+                 "values"},
+        BadModel{"NodesCountedBeforeParsing", ManyNodesModel(5000), "too many nodes: 5000"},
+        BadModel{"ALongTopLevelList",
+                 Glb(TriangleJson({.top = R"(,"materials":[)" + Repeated("{}", 5000) + "]"}),
+                     TriangleBin(2)),
+                 R"("materials" has 5000)"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Meshes may share their accessors: what they read together counts against the model's
+// budget, so a small file cannot name one big accessor many times.
+TEST(GltfModelTest, MeshesSharingAnAccessorCountTogetherAgainstTheModelsBudget) {
+  const std::string json = Replaced(
+      Replaced(TriangleJson(), R"("nodes":[{"name":"Tri","mesh":0,"translation":[1,2,3]}])",
+               R"("nodes":[{"mesh":0},{"mesh":1}])"),
+      R"("meshes":[{"name":"Tri","primitives":[{"attributes":{"POSITION":0},"indices":1}]}])",
+      R"("meshes":[{"name":"A","primitives":[{"attributes":{"POSITION":0},"indices":1}]},
+                   {"name":"B","primitives":[{"attributes":{"POSITION":0},"indices":1}]}])");
+  const auto bytes = Glb(json, TriangleBin(2));
+  ASSERT_TRUE(ReadGltfBinary(bytes).Ok()) << ReadGltfBinary(bytes).error;
+  GltfLimits vertices;
+  vertices.maxVerticesPerModel = 5;
+  GltfLoadResult loaded = ReadGltfBinary(bytes, vertices);
+  EXPECT_FALSE(loaded.Ok());
+  EXPECT_NE(loaded.error.find("mesh \"B\" brings the model past 5 vertices"), std::string::npos)
+      << loaded.error;
+  GltfLimits indices;
+  indices.maxIndicesPerModel = 3;
+  loaded = ReadGltfBinary(bytes, indices);
+  EXPECT_NE(loaded.error.find("mesh \"B\" brings the model past 3 indices"), std::string::npos)
+      << loaded.error;
+}
+
+// Two pictures that each fit the picture limits, but not together: the second is refused
+// from its header, before it is decoded.
+TEST(GltfModelTest, PicturesTogetherOverTheModelsBudgetAreRefused) {
+  GltfLoadResult loaded = ReadGltfBinary(ManyPicturesModel(2, 2048));
+  EXPECT_FALSE(loaded.Ok());
+  EXPECT_NE(loaded.error.find("picture \"Big1\" would bring the model's pictures to 8388608 "
+                              "pixels; the limit is 4194304"),
+            std::string::npos)
+      << loaded.error;
+  GltfLimits roomy;
+  roomy.maxPicturePixels = 2 * 2048 * 2048;
+  loaded = ReadGltfBinary(ManyPicturesModel(2, 2048), roomy);
+  ASSERT_TRUE(loaded.Ok()) << loaded.error;
+  EXPECT_EQ(loaded.model->images.size(), 2u);
+}
+
+// A model file is the whole model: a buffer or a picture named by a file path is refused,
+// and the file is not read.
+TEST(GltfModelTest, AModelNamesNoOtherFile) {
+  TempDir folder;
+  const auto bin = TriangleBin(2);
+  const auto binPath = folder.path() / "triangle.bin";
+  std::ofstream(binPath, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bin.data()), static_cast<std::streamsize>(bin.size()));
+  GltfLoadResult loaded = ReadGltfBinary(
+      Glb(Replaced(TriangleJson(), R"("buffers":[{"byteLength":48}])",
+                   R"("buffers":[{"byteLength":48,"uri":")" + binPath.string() + R"("}])"),
+          {}));
+  EXPECT_FALSE(loaded.Ok());
+  EXPECT_NE(loaded.error.find("names another file"), std::string::npos) << loaded.error;
+
+  const auto pngPath = folder.path() / "picture.png";
+  ASSERT_TRUE(SavePngFile(pngPath, Texture(2, 2, Rgba8{1, 2, 3, 255})).Ok());
+  loaded = ReadGltfBinary(Glb(TriangleJson({.top = R"(,"images":[{"name":"Outside","uri":")" +
+                                                   pngPath.string() + R"("}])"}),
+                              TriangleBin(2)));
+  EXPECT_FALSE(loaded.Ok());
+  EXPECT_NE(loaded.error.find("picture \"Outside\" names another file"), std::string::npos)
+      << loaded.error;
+}
 
 TEST(GltfModelTest, AFolderOrAMissingFileIsNotAModel) {
   EXPECT_FALSE(LoadGltfFile(kModels).Ok());

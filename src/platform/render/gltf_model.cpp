@@ -7,8 +7,10 @@
 
 #include <cmath>
 #include <fstream>
+#include <span>
 #include <system_error>
 
+#include "platform/render/glb_file_checks.h"
 #include "platform/render/png.h"
 
 namespace gp {
@@ -22,12 +24,32 @@ struct Refusal {
   throw Refusal{std::move(message)};
 }
 
-// Embedded pictures are kept as their encoded bytes; ReadImages decodes them.
+// Pictures are decoded by ReadImages. One in a data address arrives here decoded from
+// Base64 and is kept as it is. For one in a buffer view this is called with the view's
+// bytes before anything checked that the view lies inside its buffer, so those bytes are
+// not touched: ReadImages takes them from the buffer after checking.
 bool KeepImageBytes(tinygltf::Image* image, const int, std::string*, std::string*, int, int,
                     const unsigned char* bytes, int size, void*) {
-  image->image.assign(bytes, bytes + size);
+  if (image->bufferView < 0 && bytes != nullptr && size > 0)
+    image->image.assign(bytes, bytes + size);
   image->as_is = true;
   return true;
+}
+
+// A model file is the whole model: buffers and pictures named by a path are not read.
+bool AnyFileExists(const std::string&, void*) {
+  return true;
+}
+std::string SamePath(const std::string& path, void*) {
+  return path;
+}
+bool ReadNoFile(std::vector<unsigned char>*, std::string* error, const std::string&, void*) {
+  if (error) *error = "the model names another file";
+  return false;
+}
+bool WriteNoFile(std::string* error, const std::string&, const std::vector<unsigned char>&, void*) {
+  if (error) *error = "the model reader writes no files";
+  return false;
 }
 
 bool Finite(const std::vector<double>& values) {
@@ -37,99 +59,124 @@ bool Finite(const std::vector<double>& values) {
   return true;
 }
 
+const std::vector<unsigned char>& BufferOf(const tinygltf::Model& model,
+                                           const tinygltf::BufferView& view,
+                                           const std::string& what) {
+  if (view.buffer < 0 || view.buffer >= static_cast<int>(model.buffers.size()))
+    Refuse(what + " has no buffer");
+  const auto& buffer = model.buffers[static_cast<std::size_t>(view.buffer)].data;
+  if (view.byteOffset > buffer.size() || view.byteLength > buffer.size() - view.byteOffset)
+    Refuse(what + " has a buffer view outside its buffer");
+  return buffer;
+}
+
+const tinygltf::Accessor& AccessorAt(const tinygltf::Model& model, int index,
+                                     const std::string& what) {
+  if (index < 0 || index >= static_cast<int>(model.accessors.size()))
+    Refuse(what + " names no accessor");
+  return model.accessors[static_cast<std::size_t>(index)];
+}
+
+// Where the accessor's elements of `element` bytes lie: the first one's bytes and the
+// stride between them. Every offset, length, stride and count is checked against the
+// view, and the view against its buffer, by comparisons of values within the buffer's size
+// that cannot wrap.
+struct Elements {
+  const std::uint8_t* first = nullptr;
+  std::size_t stride = 0;
+};
+
+Elements ElementsOf(const tinygltf::Model& model, const tinygltf::Accessor& accessor,
+                    std::size_t element, const std::string& what) {
+  if (accessor.bufferView < 0 || accessor.bufferView >= static_cast<int>(model.bufferViews.size()))
+    Refuse(what + " has no buffer view");
+  const auto& view = model.bufferViews[static_cast<std::size_t>(accessor.bufferView)];
+  const auto& buffer = BufferOf(model, view, what);
+  const std::size_t stride = view.byteStride == 0 ? element : view.byteStride;
+  if (stride < element) Refuse(what + " has a stride smaller than its elements");
+  if (accessor.byteOffset > view.byteLength)
+    Refuse(what + " starts past the end of its buffer view");
+  const std::size_t room = view.byteLength - accessor.byteOffset;
+  if (accessor.count > 0 && (room < element || accessor.count - 1 > (room - element) / stride))
+    Refuse(what + " reaches past the end of its buffer view");
+  return {buffer.data() + view.byteOffset + accessor.byteOffset, stride};
+}
+
 // The float elements of an accessor of `components` floats per element.
 std::vector<float> ReadFloats(const tinygltf::Model& model, int index, int components,
                               std::size_t maxCount, const std::string& what) {
-  if (index < 0 || index >= static_cast<int>(model.accessors.size()))
-    Refuse(what + " names no accessor");
-  const auto& accessor = model.accessors[static_cast<std::size_t>(index)];
+  const auto& accessor = AccessorAt(model, index, what);
   const int expectedType = components == 2 ? TINYGLTF_TYPE_VEC2 : TINYGLTF_TYPE_VEC3;
   if (accessor.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT || accessor.type != expectedType ||
       accessor.sparse.isSparse)
     Refuse(what + " is not a list of float vectors");
   if (accessor.count > maxCount) Refuse(what + " has too many elements");
-  if (accessor.bufferView < 0 || accessor.bufferView >= static_cast<int>(model.bufferViews.size()))
-    Refuse(what + " has no buffer view");
-  const auto& view = model.bufferViews[static_cast<std::size_t>(accessor.bufferView)];
-  if (view.buffer < 0 || view.buffer >= static_cast<int>(model.buffers.size()))
-    Refuse(what + " has no buffer");
-  const auto& buffer = model.buffers[static_cast<std::size_t>(view.buffer)].data;
   const std::size_t element = sizeof(float) * static_cast<std::size_t>(components);
-  const std::size_t stride = view.byteStride == 0 ? element : view.byteStride;
-  if (stride < element) Refuse(what + " has a stride smaller than its elements");
-  const std::size_t start = view.byteOffset + accessor.byteOffset;
-  if (accessor.count > 0) {
-    const std::size_t last = start + stride * (accessor.count - 1) + element;
-    if (view.byteOffset > buffer.size() || last > view.byteOffset + view.byteLength ||
-        last > buffer.size())
-      Refuse(what + " reaches past its buffer");
-  }
+  const Elements at = ElementsOf(model, accessor, element, what);
   std::vector<float> out(accessor.count * static_cast<std::size_t>(components));
-  for (std::size_t i = 0; i < accessor.count; ++i) {
-    std::memcpy(&out[i * static_cast<std::size_t>(components)], buffer.data() + start + i * stride,
-                element);
-  }
+  for (std::size_t i = 0; i < accessor.count; ++i)
+    std::memcpy(&out[i * static_cast<std::size_t>(components)], at.first + i * at.stride, element);
   for (float v : out) {
     if (!std::isfinite(v)) Refuse(what + " holds a number that is not finite");
   }
   return out;
 }
 
+std::size_t IndexBytes(int componentType) {
+  switch (componentType) {
+    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+      return 1;
+    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT:
+      return 2;
+    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT:
+      return 4;
+    default:
+      return 0;
+  }
+}
+
 std::vector<std::uint32_t> ReadIndices(const tinygltf::Model& model, int index,
                                        std::size_t maxCount, const std::string& what) {
-  if (index < 0 || index >= static_cast<int>(model.accessors.size()))
-    Refuse(what + " has no index list");
-  const auto& accessor = model.accessors[static_cast<std::size_t>(index)];
-  std::size_t size = 0;
-  switch (accessor.componentType) {
-    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
-      size = 1;
-      break;
-    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT:
-      size = 2;
-      break;
-    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT:
-      size = 4;
-      break;
-    default:
-      Refuse(what + " has indices of an unknown type");
-  }
+  if (index < 0) Refuse(what + " has no index list");
+  const auto& accessor = AccessorAt(model, index, what + " indices");
+  const std::size_t size = IndexBytes(accessor.componentType);
+  if (size == 0) Refuse(what + " has indices of an unknown type");
   if (accessor.type != TINYGLTF_TYPE_SCALAR || accessor.sparse.isSparse)
     Refuse(what + " indices are not plain numbers");
   if (accessor.count > maxCount) Refuse(what + " has too many indices");
-  if (accessor.bufferView < 0 || accessor.bufferView >= static_cast<int>(model.bufferViews.size()))
-    Refuse(what + " indices have no buffer view");
-  const auto& view = model.bufferViews[static_cast<std::size_t>(accessor.bufferView)];
-  if (view.buffer < 0 || view.buffer >= static_cast<int>(model.buffers.size()))
-    Refuse(what + " indices have no buffer");
-  const auto& buffer = model.buffers[static_cast<std::size_t>(view.buffer)].data;
-  const std::size_t stride = view.byteStride == 0 ? size : view.byteStride;
-  const std::size_t start = view.byteOffset + accessor.byteOffset;
-  if (accessor.count > 0) {
-    const std::size_t last = start + stride * (accessor.count - 1) + size;
-    if (last > view.byteOffset + view.byteLength || last > buffer.size())
-      Refuse(what + " indices reach past their buffer");
-  }
+  const Elements at = ElementsOf(model, accessor, size, what + " indices");
   std::vector<std::uint32_t> out(accessor.count);
   for (std::size_t i = 0; i < accessor.count; ++i) {
-    const std::uint8_t* p = buffer.data() + start + i * stride;
-    std::uint32_t v = 0;
+    const std::uint8_t* p = at.first + i * at.stride;
     if (size == 1) {
-      v = p[0];
+      out[i] = p[0];
     } else if (size == 2) {
       std::uint16_t s = 0;
       std::memcpy(&s, p, 2);
-      v = s;
+      out[i] = s;
     } else {
-      std::memcpy(&v, p, 4);
+      std::memcpy(&out[i], p, 4);
     }
-    out[i] = v;
   }
   return out;
 }
 
+// What the meshes read so far hold together.
+struct MeshTotals {
+  std::size_t vertices = 0;
+  std::size_t indices = 0;
+};
+
+// Adds a mesh's `count` to a model-wide total that stays within `limit`.
+void Take(std::size_t& total, std::size_t count, std::size_t limit, const std::string& what,
+          const char* noun) {
+  if (count > limit - total)
+    Refuse(what + " brings the model past " + std::to_string(limit) + " " + noun);
+  total += count;
+}
+
 GltfMesh ReadMesh(const tinygltf::Model& model, const tinygltf::Mesh& source,
-                  const GltfLimits& limits) {
+                  const GltfLimits& limits, MeshTotals& totals) {
   const std::string what = "mesh \"" + source.name + "\"";
   if (source.primitives.size() != 1) Refuse(what + " must have exactly one primitive");
   const auto& primitive = source.primitives.front();
@@ -139,6 +186,11 @@ GltfMesh ReadMesh(const tinygltf::Model& model, const tinygltf::Mesh& source,
     auto it = primitive.attributes.find(name);
     return it == primitive.attributes.end() ? -1 : it->second;
   };
+  Take(totals.vertices, AccessorAt(model, attribute("POSITION"), what + " positions").count,
+       limits.maxVerticesPerModel, what, "vertices");
+  if (primitive.indices >= 0)
+    Take(totals.indices, AccessorAt(model, primitive.indices, what + " indices").count,
+         limits.maxIndicesPerModel, what, "indices");
   const auto positions =
       ReadFloats(model, attribute("POSITION"), 3, limits.maxVerticesPerMesh, what + " positions");
   const std::size_t count = positions.size() / 3;
@@ -170,33 +222,55 @@ GltfMesh ReadMesh(const tinygltf::Model& model, const tinygltf::Mesh& source,
   mesh.name = source.name;
   mesh.mesh.Set(std::move(p), std::move(n), std::move(t), std::move(indices));
   mesh.material = primitive.material;
-  if (mesh.material >= static_cast<int>(model.materials.size()))
+  if (mesh.material < -1 || mesh.material >= static_cast<int>(model.materials.size()))
     Refuse(what + " names no material");
   return mesh;
 }
 
-void ReadImages(const tinygltf::Model& source, GltfModel& out) {
+// The pixels a PNG's header claims, or 0 without one (the decoder then refuses the picture).
+std::uint64_t HeaderPixels(std::span<const std::uint8_t> png) {
+  if (png.size() < 24 || std::memcmp(png.data() + 12, "IHDR", 4) != 0) return 0;
+  auto big32 = [&png](std::size_t at) {
+    return static_cast<std::uint64_t>(png[at]) << 24 |
+           static_cast<std::uint64_t>(png[at + 1]) << 16 |
+           static_cast<std::uint64_t>(png[at + 2]) << 8 | static_cast<std::uint64_t>(png[at + 3]);
+  };
+  return big32(16) * big32(20);
+}
+
+std::span<const std::uint8_t> EncodedPicture(const tinygltf::Model& source,
+                                             const tinygltf::Image& image,
+                                             const std::string& what) {
+  if (image.bufferView >= 0) {
+    if (image.bufferView >= static_cast<int>(source.bufferViews.size()))
+      Refuse(what + " has no buffer view");
+    const auto& view = source.bufferViews[static_cast<std::size_t>(image.bufferView)];
+    const auto& buffer = BufferOf(source, view, what);
+    return std::span<const std::uint8_t>(buffer).subspan(view.byteOffset, view.byteLength);
+  }
+  if (!image.uri.empty() && image.uri.rfind("data:", 0) != 0) Refuse(what + " names another file");
+  return image.image;
+}
+
+// Decodes the pictures within the model's budget of pixels, each refused from its header
+// before its pixels are decoded when it would take the model past the budget.
+void ReadImages(const tinygltf::Model& source, GltfModel& out, const GltfLimits& limits) {
+  std::uint64_t pixels = 0;  // never above the budget
   for (const auto& image : source.images) {
     const std::string what = "picture \"" + image.name + "\"";
-    std::vector<std::uint8_t> encoded;
-    if (image.bufferView >= 0) {
-      if (image.bufferView >= static_cast<int>(source.bufferViews.size()))
-        Refuse(what + " has no buffer view");
-      const auto& view = source.bufferViews[static_cast<std::size_t>(image.bufferView)];
-      if (view.buffer < 0 || view.buffer >= static_cast<int>(source.buffers.size()))
-        Refuse(what + " has no buffer");
-      const auto& buffer = source.buffers[static_cast<std::size_t>(view.buffer)].data;
-      if (view.byteOffset > buffer.size() || view.byteLength > buffer.size() - view.byteOffset)
-        Refuse(what + " reaches past its buffer");
-      encoded.assign(
-          buffer.begin() + static_cast<std::ptrdiff_t>(view.byteOffset),
-          buffer.begin() + static_cast<std::ptrdiff_t>(view.byteOffset + view.byteLength));
-    } else {
-      encoded = image.image;
-    }
+    const std::span<const std::uint8_t> encoded = EncodedPicture(source, image, what);
     if (image.mimeType != "image/png") Refuse(what + " is not a PNG picture");
-    PngDecodeResult decoded = DecodePng(encoded);
+    const std::uint64_t left = limits.maxPicturePixels - pixels;
+    if (const std::uint64_t claimed = HeaderPixels(encoded); claimed > left)
+      Refuse(what + " would bring the model's pictures to " +
+             std::to_string(claimed > UINT64_MAX - pixels ? UINT64_MAX : pixels + claimed) +
+             " pixels; the limit is " + std::to_string(limits.maxPicturePixels));
+    PngLimits pictureLimits;
+    pictureLimits.max_pixels = std::min(pictureLimits.max_pixels, left);
+    PngDecodeResult decoded = DecodePng(encoded, pictureLimits);
     if (!decoded.Ok()) Refuse(what + ": " + decoded.error);
+    pixels += static_cast<std::uint64_t>(decoded.texture->Width()) *
+              static_cast<std::uint64_t>(decoded.texture->Height());
     decoded.texture->name = image.name;
     out.images.push_back({image.name, decoded.texture});
   }
@@ -231,7 +305,7 @@ void ReadNodes(const tinygltf::Model& source, GltfModel& out, const GltfLimits& 
     GltfNode& n = out.nodes[i];
     n.name = node.name;
     n.mesh = node.mesh;
-    if (n.mesh >= static_cast<int>(out.meshes.size()))
+    if (n.mesh < -1 || n.mesh >= static_cast<int>(out.meshes.size()))
       Refuse("node \"" + node.name + "\" names no mesh");
     if (!node.matrix.empty()) Refuse("node \"" + node.name + "\" has a matrix instead of a pose");
     if (!Finite(node.translation) || !Finite(node.rotation) || !Finite(node.scale))
@@ -289,8 +363,13 @@ GltfLoadResult ReadGltfBinary(const std::vector<std::uint8_t>& bytes, GltfLimits
     result.error = "the model file is larger than the limit";
     return result;
   }
+  // The layout and the JSON's caps first: parsing costs many times the file's size.
+  const GlbChunks chunks = SplitGlbChunks(bytes);
+  result.error = chunks.error.empty() ? CheckGltfJsonCaps(chunks.json, limits) : chunks.error;
+  if (!result.error.empty()) return result;
   tinygltf::TinyGLTF reader;
   reader.SetImageLoader(&KeepImageBytes, nullptr);
+  reader.SetFsCallbacks({&AnyFileExists, &SamePath, &ReadNoFile, &WriteNoFile, nullptr});
   tinygltf::Model source;
   std::string error, warning;
   if (!reader.LoadBinaryFromMemory(&source, &error, &warning, bytes.data(),
@@ -300,10 +379,11 @@ GltfLoadResult ReadGltfBinary(const std::vector<std::uint8_t>& bytes, GltfLimits
   }
   auto model = std::make_shared<GltfModel>();
   try {
-    ReadImages(source, *model);
+    ReadImages(source, *model, limits);
     ReadMaterials(source, *model);
+    MeshTotals totals;
     for (const auto& mesh : source.meshes)
-      model->meshes.push_back(ReadMesh(source, mesh, limits));
+      model->meshes.push_back(ReadMesh(source, mesh, limits, totals));
     ReadNodes(source, *model, limits);
   } catch (const Refusal& refusal) {
     result.error = refusal.message;

@@ -8,9 +8,13 @@
 // bottom-up rows.
 //
 // A model file is outside input: the reader takes regular files up to kMaxGltfFileBytes,
-// caps the counts of nodes, vertices and indices, checks every index and number, and
-// decodes embedded PNG pictures with the engine's PNG layer and its limits. A file that
-// breaks any rule is refused whole with a reason.
+// checks the container's layout and the JSON chunk's caps before the JSON is parsed,
+// caps the counts of nodes, vertices and indices, checks every index and number, and every
+// offset, length, stride and count against its buffer without overflow, and decodes
+// embedded PNG pictures with the engine's PNG layer within a budget of pixels for the whole
+// model, checked from each picture's header first. It reads nothing but the file: a
+// buffer or picture named by a path is refused. A file that breaks any rule is refused
+// whole with a reason, at a cost of a small multiple of its size.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -31,6 +35,22 @@ struct GltfLimits {
   std::size_t maxNodeDepth = 64;
   std::size_t maxVerticesPerMesh = 1u << 20;
   std::size_t maxIndicesPerMesh = 3u << 20;
+  // All meshes together: meshes may share accessors, so these bound what a model reads
+  // whatever its file holds.
+  std::size_t maxVerticesPerModel = 1u << 20;
+  std::size_t maxIndicesPerModel = 3u << 20;
+  // Decoded pixels of all pictures together, checked from each picture's header before it
+  // is decoded; each picture also keeps the PNG layer's own limits.
+  std::uint64_t maxPicturePixels = 4u << 20;
+  // The JSON chunk, checked by one pass over its text before it is parsed (parsing costs
+  // many times the text's size): its bytes, its values and names, its objects and arrays,
+  // their nesting, and the length of every top-level list (nodes also within maxNodes; one
+  // buffer at most, the file's binary chunk).
+  std::size_t maxJsonBytes = 2u << 20;
+  std::size_t maxJsonValues = 1u << 17;
+  std::size_t maxJsonContainers = 1u << 15;
+  std::size_t maxJsonDepth = 32;
+  std::size_t maxListLength = 4096;
 };
 
 struct GltfNode {

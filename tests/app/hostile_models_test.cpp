@@ -1,0 +1,115 @@
+// The game started with a hostile model file in its content folder: the file is refused
+// with an error naming it, the game runs its frames to the end without it, and its memory
+// stays bounded. The models are made here, into a copy of the content folder.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/engine_fixture.h"
+#include "support/game_process.h"
+#include "support/glb_builder.h"
+
+namespace gp::testing {
+namespace {
+
+struct HostileModel {
+  const char* name;
+  std::vector<std::uint8_t> (*make)();
+  const char* reason;  // a part of the error line after the file's name
+};
+
+// The positions start 252 MB before their buffer: an offset of nearly 2^64 that wraps.
+std::vector<std::uint8_t> OffsetWrap() {
+  return OffsetWrapModel(1'000'001, 252);
+}
+// 2.6 MB of pictures that decode to 2.6 GB.
+std::vector<std::uint8_t> FortyBigPictures() {
+  return ManyPicturesModel(40, 4096);
+}
+// 16 MB of empty nodes, a tree of over 4 GB once parsed.
+std::vector<std::uint8_t> MillionsOfNodes() {
+  return ManyNodesModel(5'600'000);
+}
+
+std::string ReadText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+struct GameRun {
+  int status = -1;
+  long peakKilobytes = 0;
+};
+
+// Runs the game to its end, its output going to `output`. The child is forked rather than
+// spawned: a spawned child shares this process's memory until it starts the game, and its
+// peak would count this process's peak; a forked one starts at this process's present size.
+GameRun RunMeasured(std::vector<std::string> args, const std::filesystem::path& output) {
+  args.insert(args.begin(), GameExecutable().string());
+  std::vector<char*> argv;
+  for (auto& a : args)
+    argv.push_back(a.data());
+  argv.push_back(nullptr);
+  GameRun run;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out < 0 || dup2(out, STDOUT_FILENO) < 0 || dup2(out, STDERR_FILENO) < 0) _exit(127);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  rusage usage{};
+  if (pid > 0 && wait4(pid, &run.status, 0, &usage) == pid) run.peakKilobytes = usage.ru_maxrss;
+  return run;
+}
+
+// A run's memory: a little more than the game's own, nowhere near what the models would
+// cost read in full (2.6 GB and more).
+constexpr long kMaxPeakKilobytes = 512 * 1024;
+
+TEST(HostileModelsTest, AreRefusedByNameAndTheGameRunsOnAtBoundedMemory) {
+  TempDir folder;
+  const auto content = folder.path() / "content";
+  std::filesystem::copy(GEMPAINT_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
+  // Every gem art's board loads the single stick's model.
+  const auto target = content / "models" / "stick_single.glb";
+  for (const HostileModel& model :
+       {HostileModel{"offset wrap", &OffsetWrap,
+                     "mesh \"Tri\" positions starts past the end of its buffer view"},
+        HostileModel{"forty big pictures", &FortyBigPictures,
+                     "picture \"Big0\" would bring the model's pictures to 16777216 pixels"},
+        HostileModel{"millions of nodes", &MillionsOfNodes,
+                     "the model's JSON is 16800040 bytes"}}) {
+    SCOPED_TRACE(model.name);
+    {
+      const std::vector<std::uint8_t> bytes = model.make();
+      std::ofstream(target, std::ios::binary | std::ios::trunc)
+          .write(reinterpret_cast<const char*>(bytes.data()),
+                 static_cast<std::streamsize>(bytes.size()));
+    }
+    const auto output = folder.path() / "output.txt";
+    const GameRun run =
+        RunMeasured({"--headless", "--frames", "420", "--seed", "1", "--content", content.string(),
+                     "--data-dir", (folder.path() / "data").string()},
+                    output);
+    const std::string out = ReadText(output);
+    ASSERT_TRUE(WIFEXITED(run.status)) << "the game did not exit by itself\n" << out;
+    EXPECT_EQ(WEXITSTATUS(run.status), 0) << out;
+    EXPECT_NE(out.find("ran 420 frames"), std::string::npos) << out;
+    EXPECT_NE(out.find(target.string() + ": " + model.reason), std::string::npos) << out;
+    EXPECT_LT(run.peakKilobytes, kMaxPeakKilobytes);
+  }
+}
+
+}  // namespace
+}  // namespace gp::testing
