@@ -235,6 +235,16 @@ TEST(GltfModelTest, AModelNamesNoOtherFile) {
       << loaded.error;
 }
 
+// A refusal names the item it refuses, but not all of a name of any length.
+TEST(GltfModelTest, ALongNameIsCutShortInTheReason) {
+  const std::string name(100000, 'n');
+  GltfLoadResult loaded =
+      ReadGltfBinary(Glb(Replaced(TriangleJson(), R"("name":"Tri","primitives")",
+                                  R"("name":")" + name + R"(","primitives")"),
+                         TriangleBin(7)));
+  EXPECT_EQ(loaded.error, "mesh \"" + name.substr(0, 64) + "...\" has an index past its vertices");
+}
+
 TEST(GltfModelTest, AFolderOrAMissingFileIsNotAModel) {
   EXPECT_FALSE(LoadGltfFile(kModels).Ok());
   EXPECT_FALSE(LoadGltfFile(kModels / "nothing.glb").Ok());

@@ -24,6 +24,14 @@ struct Refusal {
   throw Refusal{std::move(message)};
 }
 
+// An item named in a refusal: `kind "name"`, the name cut short so that a long one does not
+// make a long log line.
+std::string Named(const char* kind, const std::string& name) {
+  constexpr std::size_t kShown = 64;
+  return std::string(kind) + " \"" + name.substr(0, kShown) +
+         (name.size() > kShown ? "...\"" : "\"");
+}
+
 // Pictures are decoded by ReadImages. One in a data address arrives here decoded from
 // Base64 and is kept as it is. For one in a buffer view this is called with the view's
 // bytes before anything checked that the view lies inside its buffer, so those bytes are
@@ -177,7 +185,7 @@ void Take(std::size_t& total, std::size_t count, std::size_t limit, const std::s
 
 GltfMesh ReadMesh(const tinygltf::Model& model, const tinygltf::Mesh& source,
                   const GltfLimits& limits, MeshTotals& totals) {
-  const std::string what = "mesh \"" + source.name + "\"";
+  const std::string what = Named("mesh", source.name);
   if (source.primitives.size() != 1) Refuse(what + " must have exactly one primitive");
   const auto& primitive = source.primitives.front();
   if (primitive.mode != TINYGLTF_MODE_TRIANGLES && primitive.mode != -1)
@@ -257,7 +265,7 @@ std::span<const std::uint8_t> EncodedPicture(const tinygltf::Model& source,
 void ReadImages(const tinygltf::Model& source, GltfModel& out, const GltfLimits& limits) {
   std::uint64_t pixels = 0;  // never above the budget
   for (const auto& image : source.images) {
-    const std::string what = "picture \"" + image.name + "\"";
+    const std::string what = Named("picture", image.name);
     const std::span<const std::uint8_t> encoded = EncodedPicture(source, image, what);
     if (image.mimeType != "image/png") Refuse(what + " is not a PNG picture");
     const std::uint64_t left = limits.maxPicturePixels - pixels;
@@ -280,7 +288,7 @@ void ReadMaterials(const tinygltf::Model& source, GltfModel& out) {
   for (const auto& material : source.materials) {
     const auto& factor = material.pbrMetallicRoughness.baseColorFactor;
     if (factor.size() != 4 || !Finite(factor))
-      Refuse("material \"" + material.name + "\" has a colour that is not four numbers");
+      Refuse(Named("material", material.name) + " has a colour that is not four numbers");
     GltfMaterial m;
     m.name = material.name;
     m.color = Color{static_cast<float>(factor[0]), static_cast<float>(factor[1]),
@@ -288,10 +296,10 @@ void ReadMaterials(const tinygltf::Model& source, GltfModel& out) {
     const int texture = material.pbrMetallicRoughness.baseColorTexture.index;
     if (texture >= 0) {
       if (texture >= static_cast<int>(source.textures.size()))
-        Refuse("material \"" + material.name + "\" names no texture");
+        Refuse(Named("material", material.name) + " names no texture");
       m.image = source.textures[static_cast<std::size_t>(texture)].source;
       if (m.image < 0 || m.image >= static_cast<int>(out.images.size()))
-        Refuse("material \"" + material.name + "\" names no picture");
+        Refuse(Named("material", material.name) + " names no picture");
     }
     out.materials.push_back(std::move(m));
   }
@@ -306,10 +314,10 @@ void ReadNodes(const tinygltf::Model& source, GltfModel& out, const GltfLimits& 
     n.name = node.name;
     n.mesh = node.mesh;
     if (n.mesh < -1 || n.mesh >= static_cast<int>(out.meshes.size()))
-      Refuse("node \"" + node.name + "\" names no mesh");
-    if (!node.matrix.empty()) Refuse("node \"" + node.name + "\" has a matrix instead of a pose");
+      Refuse(Named("node", node.name) + " names no mesh");
+    if (!node.matrix.empty()) Refuse(Named("node", node.name) + " has a matrix instead of a pose");
     if (!Finite(node.translation) || !Finite(node.rotation) || !Finite(node.scale))
-      Refuse("node \"" + node.name + "\" has a pose that is not finite");
+      Refuse(Named("node", node.name) + " has a pose that is not finite");
     if (node.translation.size() == 3)
       n.position =
           Vec3(static_cast<float>(node.translation[0]), static_cast<float>(node.translation[1]),
@@ -324,7 +332,7 @@ void ReadNodes(const tinygltf::Model& source, GltfModel& out, const GltfLimits& 
     for (int child : node.children) {
       if (child < 0 || child >= static_cast<int>(source.nodes.size()) ||
           out.nodes[static_cast<std::size_t>(child)].parent != -1 || child == static_cast<int>(i))
-        Refuse("node \"" + node.name + "\" has a child that is not a node of its own");
+        Refuse(Named("node", node.name) + " has a child that is not a node of its own");
       out.nodes[static_cast<std::size_t>(child)].parent = static_cast<int>(i);
     }
   }
