@@ -73,14 +73,22 @@ GameRun RunMeasured(std::vector<std::string> args, const std::filesystem::path& 
   return run;
 }
 
-// A run's memory: a little more than the game's own, nowhere near what the models would
-// cost read in full (2.6 GB and more).
-constexpr long kMaxPeakKilobytes = 512 * 1024;
+// What a run with a hostile model may take beyond a run with the content as it is: far
+// below what the models cost read in full (2.6 GB and more). Measured against a run of the
+// same build, so that it holds for the sanitizer build as well.
+constexpr long kMaxExtraKilobytes = 256 * 1024;
 
 TEST(HostileModelsTest, AreRefusedByNameAndTheGameRunsOnAtBoundedMemory) {
   TempDir folder;
   const auto content = folder.path() / "content";
   std::filesystem::copy(GEMPAINT_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
+  const auto output = folder.path() / "output.txt";
+  const std::vector<std::string> args = {
+      "--headless",     "--frames",   "420",
+      "--seed",         "1",          "--content",
+      content.string(), "--data-dir", (folder.path() / "data").string()};
+  const GameRun baseline = RunMeasured(args, output);
+  ASSERT_TRUE(WIFEXITED(baseline.status) && WEXITSTATUS(baseline.status) == 0) << ReadText(output);
   // Every gem art's board loads the single stick's model.
   const auto target = content / "models" / "stick_single.glb";
   for (const HostileModel& model :
@@ -97,17 +105,14 @@ TEST(HostileModelsTest, AreRefusedByNameAndTheGameRunsOnAtBoundedMemory) {
           .write(reinterpret_cast<const char*>(bytes.data()),
                  static_cast<std::streamsize>(bytes.size()));
     }
-    const auto output = folder.path() / "output.txt";
-    const GameRun run =
-        RunMeasured({"--headless", "--frames", "420", "--seed", "1", "--content", content.string(),
-                     "--data-dir", (folder.path() / "data").string()},
-                    output);
+    const GameRun run = RunMeasured(args, output);
     const std::string out = ReadText(output);
     ASSERT_TRUE(WIFEXITED(run.status)) << "the game did not exit by itself\n" << out;
     EXPECT_EQ(WEXITSTATUS(run.status), 0) << out;
     EXPECT_NE(out.find("ran 420 frames"), std::string::npos) << out;
     EXPECT_NE(out.find(target.string() + ": " + model.reason), std::string::npos) << out;
-    EXPECT_LT(run.peakKilobytes, kMaxPeakKilobytes);
+    EXPECT_LT(run.peakKilobytes, baseline.peakKilobytes + kMaxExtraKilobytes)
+        << "the run with the content as it is took " << baseline.peakKilobytes << " kB";
   }
 }
 

@@ -57,6 +57,15 @@ GlbChunks SplitGlbChunks(std::span<const std::uint8_t> bytes) {
   return chunks;
 }
 
+std::string CheckGlbHead(std::span<const std::uint8_t> head, std::uintmax_t fileBytes,
+                         const GltfLimits& limits) {
+  if (head.size() < kGlbHeadBytes || fileBytes < kGlbHeadBytes || Read32(head, 0) != kGlbMagic)
+    return {};
+  const std::size_t jsonBytes = Read32(head, 12);
+  if (jsonBytes > fileBytes - kGlbHeadBytes || jsonBytes <= limits.maxJsonBytes) return {};
+  return OverCap("is", jsonBytes, "bytes", limits.maxJsonBytes);
+}
+
 std::string CheckGltfJsonCaps(std::string_view json, const GltfLimits& limits) {
   if (json.size() > limits.maxJsonBytes)
     return OverCap("is", json.size(), "bytes", limits.maxJsonBytes);

@@ -26,4 +26,11 @@ GlbChunks SplitGlbChunks(std::span<const std::uint8_t> bytes);
 // Checks the JSON text against the caps of `limits`; the refusal, or empty.
 std::string CheckGltfJsonCaps(std::string_view json, const GltfLimits& limits);
 
+// What the first kGlbHeadBytes of a file of `fileBytes` tell: a JSON chunk that fits in the
+// file but is larger than its cap, refused before the file is read whole. Empty otherwise:
+// the whole file's checks then decide.
+inline constexpr std::size_t kGlbHeadBytes = 20;
+std::string CheckGlbHead(std::span<const std::uint8_t> head, std::uintmax_t fileBytes,
+                         const GltfLimits& limits);
+
 }  // namespace gp

@@ -5,6 +5,8 @@
 #define TINYGLTF_NO_EXTERNAL_IMAGE
 #include <tiny_gltf.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <span>
@@ -417,8 +419,22 @@ GltfLoadResult LoadGltfFile(const std::filesystem::path& path, GltfLimits limits
     return result;
   }
   std::ifstream in(path, std::ios::binary);
+  // The head first: a file whose JSON is over its cap is refused without reading the rest.
+  std::array<std::uint8_t, kGlbHeadBytes> head{};
+  const auto headBytes = static_cast<std::size_t>(std::min<std::uintmax_t>(size, kGlbHeadBytes));
+  if (!in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(headBytes))) {
+    result.error = "cannot read " + path.string();
+    return result;
+  }
+  if (std::string why = CheckGlbHead(std::span(head).first(headBytes), size, limits);
+      !why.empty()) {
+    result.error = path.string() + ": " + why;
+    return result;
+  }
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
+  std::copy_n(head.begin(), headBytes, bytes.begin());
+  if (!in.read(reinterpret_cast<char*>(bytes.data() + headBytes),
+               static_cast<std::streamsize>(size - headBytes))) {
     result.error = "cannot read " + path.string();
     return result;
   }
