@@ -245,6 +245,26 @@ TEST(GltfModelTest, ALongNameIsCutShortInTheReason) {
   EXPECT_EQ(loaded.error, "mesh \"" + name.substr(0, 64) + "...\" has an index past its vertices");
 }
 
+// A file whose JSON chunk is over its cap is refused from its first bytes: the refusal is
+// the JSON's size, though the file's own length field is wrong too (which the whole file's
+// checks would report first).
+TEST(GltfModelTest, AFileWhoseJsonIsOverItsCapIsRefusedFromItsHead) {
+  TempDir folder;
+  auto bytes = Glb(TriangleJson({.top = std::string(3u << 20, ' ')}), TriangleBin(2));
+  bytes[8] ^= 4;
+  const auto path = folder.path() / "big.glb";
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+  EXPECT_NE(ReadGltfBinary(bytes).error.find("its header gives"), std::string::npos);
+  const GltfLoadResult loaded = LoadGltfFile(path);
+  EXPECT_FALSE(loaded.Ok());
+  EXPECT_NE(loaded.error.find(path.string() +
+                              ": the model's JSON is 3146316 bytes; the limit is 2097152"),
+            std::string::npos)
+      << loaded.error;
+}
+
 TEST(GltfModelTest, AFolderOrAMissingFileIsNotAModel) {
   EXPECT_FALSE(LoadGltfFile(kModels).Ok());
   EXPECT_FALSE(LoadGltfFile(kModels / "nothing.glb").Ok());
