@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "ads/ads_manager.h"
+#include "crosspromo/cross_promotion_ads_provider.h"
 #include "crosspromo/cross_promotion_manager.h"
 
 namespace gp {
@@ -173,6 +174,7 @@ void CrossPromotionManager::RefreshCrossPromotionBannerAD() {
     if (bannerSprites.empty()) return;
     _currentBannerADIndex = Random::Range(0, static_cast<int>(bannerSprites.size()));
     banner.sprite = At(bannerSprites, _currentBannerADIndex, "banner");
+    HideNetworkBanner();
     banner.gameObject().SetActive(true);
   } catch (const std::exception& e) {
     // The repeating call's runner ends this run with an error line of its own.
@@ -185,6 +187,7 @@ void CrossPromotionManager::HideCrossPromotionBanner() {
   try {
     CancelInvoke(kRefreshOperation);
     Required(_bannerADImage, "banner").gameObject().SetActive(false);
+    GiveNetworkBannerBack();
   } catch (const std::exception& e) {
     Log::Info(std::string("CrossPromotion: Exception : ") + e.what());
   }
@@ -210,6 +213,38 @@ void CrossPromotionManager::AskAdsManagerForBanner() {
   AdsManager* ads = AdsManager::Instance.Get();
   if (!ads) throw std::runtime_error("there is no live AdsManager");
   ads->ShowBanner();
+}
+
+// The ads manager's banner and this one take the same edge of the screen: while this one
+// shows, the network's banner is kept hidden (it may come back on its own, so this is
+// checked every frame), and it is given back when this one hides, unless the interstitial
+// is up (leaving it asks for the banner anyway). Nothing is done when the ads manager's
+// provider is this cross-promotion itself.
+AdsManager* CrossPromotionManager::NetworkBannerOwner() {
+  AdsManager* ads = AdsManager::Instance.Get();
+  if (!ads || !*ads->_adsProvider) return nullptr;
+  const Component* provider = ads->_adsProvider->component();
+  if (provider && dynamic_cast<const CrossPromotionAdsProvider*>(provider)) return nullptr;
+  return ads;
+}
+
+void CrossPromotionManager::HideNetworkBanner() {
+  if (AdsManager* ads = NetworkBannerOwner()) {
+    ads->HideBanner();
+    _networkBannerHidden = true;
+  }
+}
+
+void CrossPromotionManager::GiveNetworkBannerBack() {
+  if (!std::exchange(_networkBannerHidden, false)) return;
+  const GameObject* panel = interstitialADPanel.Get();
+  if (panel && panel->activeInHierarchy()) return;
+  if (AdsManager* ads = NetworkBannerOwner()) ads->ShowBanner();
+}
+
+void CrossPromotionManager::LateUpdate() {
+  const Image* banner = _bannerADImage.Get();
+  if (banner && banner->gameObject().activeInHierarchy()) HideNetworkBanner();
 }
 
 }  // namespace gp

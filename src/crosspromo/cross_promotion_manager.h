@@ -30,6 +30,8 @@
 
 namespace gp {
 
+class AdsManager;
+
 class CrossPromotionManager : public Component {
   GP_COMPONENT(CrossPromotionManager)
  public:
@@ -76,6 +78,7 @@ class CrossPromotionManager : public Component {
   void Operations(OperationList& ops) override;
   void Awake() override;
   void Start() override;
+  void LateUpdate() override;
 
   // ---- the catalogue ----------------------------------------------------------------
   // Calls onInitialized once a catalogue is known (at once when it already is).
@@ -134,6 +137,9 @@ class CrossPromotionManager : public Component {
   void RestoreAudio();
   void OpenStorePage(const std::string& storeID);
   void AskAdsManagerForBanner();
+  static AdsManager* NetworkBannerOwner();
+  void HideNetworkBanner();
+  void GiveNetworkBannerBack();
 
   std::vector<std::function<void()>> _onInitialized;
   double _fetchRetrySeconds = 0;
@@ -145,6 +151,7 @@ class CrossPromotionManager : public Component {
   std::vector<std::pair<Ref<AudioSourceComponent>, float>> _volumesBeforeInterstitial;
   bool _audioSilenced = false;
   bool _listenerTurnedOff = false;
+  bool _networkBannerHidden = false;
 };
 
 }  // namespace gp
