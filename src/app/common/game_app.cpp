@@ -15,6 +15,7 @@
 #include "app/common/press_play.h"
 #include "app/common/run_log.h"
 #include "app/common/run_seed.h"
+#include "app/common/startup_clock.h"
 #include "platform/engine.h"
 #include "platform/files.h"
 #include "platform/render.h"
@@ -88,6 +89,21 @@ EngineConfig MakeConfig(const GameOptions& options, bool virtualClock) {
   return config;
 }
 
+// Draws the scene's first frame, waits for the GL to finish it and says how long the
+// process took to get there.
+std::string DrawFirstFrame(Engine& engine, const std::string& scene) {
+  RenderService& render = engine.Service<RenderService>();
+  render.DrawFrame();
+  render.FinishDrawing();
+  const StartupClock::Reading reading = StartupClock::Read();
+  char text[160];
+  std::snprintf(text, sizeof text,
+                "first frame of \"%s\" drawn: frame %lld, %.1f ms since start, %.1f ms of CPU\n",
+                scene.c_str(), static_cast<long long>(engine.frameCount()), reading.wallMs,
+                reading.cpuMs);
+  return text;
+}
+
 }  // namespace
 
 const std::vector<OptionSpec>& GameOptionSpecs() {
@@ -100,6 +116,9 @@ const std::vector<OptionSpec>& GameOptionSpecs() {
       {"--press-play", "",
        "headless: tap the main menu's Play button once it shows (a screenshot then shows the "
        "work view)"},
+      {"--first-frame", "SCENE",
+       "headless: stop once the first frame of SCENE (Splash or Main) is drawn, and print "
+       "the time it took (for timing the start-up)"},
       {"--size", "WxH",
        "screen size in pixels (default 1080x1920); with a window, the window's size "
        "(default 540x960)"},
@@ -167,6 +186,10 @@ int RunHeadless(const GameOptions& options, std::string& out) {
     engine.Step();  // builds the scene
     ++frames;
     const SceneInfo built = engine.activeScene();
+    if (!options.firstFrame.empty() && built.name == options.firstFrame) {
+      out += DrawFirstFrame(engine, built.name);
+      return 0;
+    }
     const auto roots = DescribeScene(engine);
     out += "scene " + std::to_string(built.buildIndex) + " \"" + built.name +
            "\": " + std::to_string(roots.size()) + " root objects\n";
@@ -329,6 +352,13 @@ int RunGameMain(int argc, char** argv) {
     return 2;
   }
   options.pressPlay = parsed.Has("--press-play");
+  options.firstFrame = parsed.Get("--first-frame").value_or("");
+  if (parsed.Has("--first-frame") && options.firstFrame != "Splash" &&
+      options.firstFrame != kMainScene) {
+    std::cerr << "gempaint: --first-frame needs Splash or Main, not '" << options.firstFrame
+              << "'\n";
+    return 2;
+  }
   if (std::string error; !ParseAdNetworkOptions(parsed, options.ads, error)) {
     std::cerr << "gempaint: " << error << "\n";
     return 2;

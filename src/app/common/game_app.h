@@ -26,6 +26,9 @@ struct GameOptions {
   std::string screenshot;
   // Headless: tap the main menu's Play button once it shows.
   bool pressPlay = false;
+  // Headless: the scene ("Splash" or "Main") whose first frame ends the run once drawn
+  // ("" to run the frames); for timing the start-up.
+  std::string firstFrame;
   // The screen in pixels (headless), or the window's size when given.
   int width = 1080;
   int height = 1920;

@@ -39,9 +39,11 @@ class Display {
   virtual std::string Description() const = 0;
 };
 
-// Both throw std::runtime_error with the reason when the display cannot be had.
-std::unique_ptr<Display> OpenHeadlessDisplay();
+// Both throw std::runtime_error with the reason when the display cannot be had. The
+// options are those of the display's renderer.
+std::unique_ptr<Display> OpenHeadlessDisplay(GlRendererOptions options = {});
 // Sets the engine's screen size to the window's drawable size.
-std::unique_ptr<Display> OpenWindowDisplay(const DisplaySettings& settings, Engine& engine);
+std::unique_ptr<Display> OpenWindowDisplay(const DisplaySettings& settings, Engine& engine,
+                                           GlRendererOptions options = {});
 
 }  // namespace gp

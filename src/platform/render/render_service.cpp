@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
+#include <utility>
 
 #include "platform/render.h"
 #include "platform/render/camera.h"
 #include "platform/render/display.h"
 #include "platform/render/gl/label_batcher.h"
+#include "platform/render/gl/program_cache.h"
 #include "platform/render/particle_burst.h"
 #include "platform/render/quad_batcher.h"
 #include "platform/render/scene_collector.h"
@@ -79,9 +82,14 @@ void RenderService::CloseDisplay() {
 bool RenderService::EnsureDisplay() {
   if (display_) return true;
   if (displayFailed_ || settings_.kind == DisplayKind::None) return false;
+  GlRendererOptions options;
+  if (settings_.keepPrograms)
+    options.programCache = std::make_shared<gl::ProgramCacheFolder>(engine_.persistentDataPath() /
+                                                                    kProgramCacheFolder);
   try {
-    display_ = settings_.kind == DisplayKind::Window ? OpenWindowDisplay(settings_, engine_)
-                                                     : OpenHeadlessDisplay();
+    display_ = settings_.kind == DisplayKind::Window
+                   ? OpenWindowDisplay(settings_, engine_, std::move(options))
+                   : OpenHeadlessDisplay(std::move(options));
     Log::Status("Display: " + display_->Description());
   } catch (const std::exception& e) {
     displayFailed_ = true;

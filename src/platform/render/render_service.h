@@ -59,10 +59,16 @@ struct DisplaySettings {
   int windowWidth = 540;
   int windowHeight = 960;
   bool vsync = true;
+  // Keeps the renderer's compiled shader programs in the persistent data folder
+  // (kProgramCacheFolder) and loads them from there in later runs.
+  bool keepPrograms = true;
   // Draws the many small see-through items and labels of a frame (a board's markers
   // and numbers) merged into a few meshes; a software GL draws them much faster so.
   bool mergeSmallItems = true;
 };
+
+// The folder of the persistent data folder where compiled shader programs are kept.
+inline constexpr const char* kProgramCacheFolder = "ShaderCache";
 
 // What the last drawn frame held.
 struct FrameStats {

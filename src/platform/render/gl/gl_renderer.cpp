@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,15 +32,23 @@ constexpr std::size_t kInstanceBuffers = 4;
 }  // namespace
 
 struct GlRenderer::State {
-  explicit State(GlyphAtlas atlas) : glyphs(std::move(atlas)) {}
+  State(GlyphAtlas atlas, GlRendererOptions options)
+      : glyphs(std::move(atlas)), programCache(std::move(options.programCache)) {}
 
   GlyphAtlas glyphs;
+  std::shared_ptr<gl::ProgramCache> programCache;
+  bool es = !epoxy_is_desktop_gl();
   DirectionalLight light;
   RenderStats stats;
   std::uint64_t frame = 0;
 
-  // By shading, then by form.
-  std::array<std::array<gl::ShadingProgram, gl::kProgramForms>, 3> programs;
+  // By shading, then by form; built when first used.
+  struct ProgramSlot {
+    gl::ShadingProgram program;
+    bool tried = false;
+  };
+  std::array<std::array<ProgramSlot, gl::kProgramForms>, 3> programs;
+  ProgramStats programStats;
   gl::GpuMeshCache meshes;
   gl::GpuTextureCache textures;
   gl::Texture white;
@@ -77,6 +86,25 @@ struct GlRenderer::State {
     return atlasTexture.Get();
   }
 
+  // The program of a shading and form, built now if it was not; nullptr when it does
+  // not build (logged the first time).
+  const gl::ShadingProgram* Program(Shading shading, gl::ProgramForm form, bool rethrow = false) {
+    ProgramSlot& slot = programs[static_cast<std::size_t>(shading)][static_cast<std::size_t>(form)];
+    if (!slot.tried) {
+      slot.tried = true;
+      try {
+        gl::ProgramOrigin origin = gl::ProgramOrigin::Compiled;
+        slot.program = gl::BuildShadingProgram(shading, form, es, programCache.get(), &origin);
+        ++(origin == gl::ProgramOrigin::Loaded ? programStats.loaded : programStats.compiled);
+      } catch (const std::exception& e) {
+        ++programStats.failed;
+        Log::Error(std::string(e.what()) + "; its items are not drawn");
+        if (rethrow) throw;
+      }
+    }
+    return slot.program.program ? &slot.program : nullptr;
+  }
+
   // The buffer holding this draw's instances, uploaded if none held them already.
   GLuint UploadInstances() {
     ++draws;
@@ -104,16 +132,26 @@ struct GlRenderer::State {
   }
 };
 
+namespace {
+
+constexpr Shading kShadings[] = {Shading::Unlit, Shading::Lit, Shading::Gem};
+constexpr gl::ProgramForm kForms[] = {gl::ProgramForm::PerInstance, gl::ProgramForm::SharedTint,
+                                      gl::ProgramForm::Moved};
+
+}  // namespace
+
 GlRenderer::GlRenderer() : GlRenderer(GlyphAtlas()) {}
 
-GlRenderer::GlRenderer(GlyphAtlas glyphs) : state_(std::make_unique<State>(std::move(glyphs))) {
+GlRenderer::GlRenderer(GlRendererOptions options) : GlRenderer(GlyphAtlas(), std::move(options)) {}
+
+GlRenderer::GlRenderer(GlyphAtlas glyphs, GlRendererOptions options) {
+  const bool eager = options.compileEagerly;
+  state_ = std::make_unique<State>(std::move(glyphs), std::move(options));
   State& s = *state_;
-  const bool es = !epoxy_is_desktop_gl();
-  for (Shading shading : {Shading::Unlit, Shading::Lit, Shading::Gem}) {
-    for (gl::ProgramForm form :
-         {gl::ProgramForm::PerInstance, gl::ProgramForm::SharedTint, gl::ProgramForm::Moved}) {
-      s.programs[static_cast<std::size_t>(shading)][static_cast<std::size_t>(form)] =
-          gl::BuildShadingProgram(shading, form, es);
+  if (eager) {
+    for (Shading shading : kShadings) {
+      for (gl::ProgramForm form : kForms)
+        s.Program(shading, form, true);
     }
   }
   s.white = gl::MakeTexture();
@@ -181,8 +219,9 @@ void GlRenderer::Draw(const CameraView& camera, std::span<const DrawItem> items,
     const gl::ProgramForm form = !uniformTint      ? gl::ProgramForm::PerInstance
                                  : batch.onlyMoved ? gl::ProgramForm::Moved
                                                    : gl::ProgramForm::SharedTint;
-    const gl::ShadingProgram& program =
-        s.programs[static_cast<std::size_t>(batch.shading)][static_cast<std::size_t>(form)];
+    const gl::ShadingProgram* built = s.Program(batch.shading, form);
+    if (!built) continue;
+    const gl::ShadingProgram& program = *built;
     if (&program != current) {
       current = &program;
       currentOpaqueFlag = -1;
@@ -289,6 +328,18 @@ const DirectionalLight& GlRenderer::Light() const {
 }
 const RenderStats& GlRenderer::LastStats() const {
   return state_->stats;
+}
+const ProgramStats& GlRenderer::Programs() const {
+  return state_->programStats;
+}
+
+bool GlRenderer::BuildAllPrograms() {
+  bool all = true;
+  for (Shading shading : kShadings) {
+    for (gl::ProgramForm form : kForms)
+      all = state_->Program(shading, form) != nullptr && all;
+  }
+  return all;
 }
 const GlyphAtlas& GlRenderer::Glyphs() const {
   return state_->glyphs;

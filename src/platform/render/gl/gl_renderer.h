@@ -19,6 +19,26 @@
 
 namespace gp {
 
+namespace gl {
+class ProgramCache;
+}
+
+// How a renderer gets its shader programs. By default each is compiled when a draw
+// first needs it (a frame uses a few of the nine).
+struct GlRendererOptions {
+  // Keeps compiled programs between runs and loads them from there (may be null).
+  std::shared_ptr<gl::ProgramCache> programCache;
+  // Builds every program at construction (and throws if one does not build).
+  bool compileEagerly = false;
+};
+
+// The shader programs a renderer has built so far.
+struct ProgramStats {
+  int compiled = 0;
+  int loaded = 0;  // from the program cache
+  int failed = 0;  // did not build: their items are not drawn (logged once each)
+};
+
 // The light of the Lit and Gem shadings.
 struct DirectionalLight {
   Vec3 direction{0.35f, -1.0f, 0.55f};  // the way the light travels (world space)
@@ -42,9 +62,11 @@ struct RenderStats {
 class GlRenderer {
  public:
   // Needs a current context; text uses DejaVu Sans (GlyphAtlas::FindDefaultFont()).
-  // Throws std::runtime_error when a shader does not build or the font is missing.
+  // Throws std::runtime_error when the font is missing, or (compiling eagerly) when a
+  // shader does not build.
   GlRenderer();
-  explicit GlRenderer(GlyphAtlas glyphs);
+  explicit GlRenderer(GlRendererOptions options);
+  explicit GlRenderer(GlyphAtlas glyphs, GlRendererOptions options = {});
   // The context it was made with must still be current.
   ~GlRenderer();
   GlRenderer(const GlRenderer&) = delete;
@@ -60,6 +82,9 @@ class GlRenderer {
   void SetLight(const DirectionalLight& light);
   const DirectionalLight& Light() const;
   const RenderStats& LastStats() const;
+  const ProgramStats& Programs() const;
+  // Builds every program not built yet; false when one does not build (logged).
+  bool BuildAllPrograms();
 
   const GlyphAtlas& Glyphs() const;
   // Size of a text as Draw lays it out (see GlyphAtlas::MeasureText).

@@ -2,6 +2,7 @@
 // screen's size, the game's frame and the screen composed from it.
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/render/display.h"
 #include "platform/render/gl/egl_headless_context.h"
@@ -13,9 +14,9 @@ namespace {
 
 class HeadlessDisplay final : public Display {
  public:
-  HeadlessDisplay() {
+  explicit HeadlessDisplay(GlRendererOptions options) {
     context_.emplace(GlApi::DesktopCore33);
-    renderer_.emplace();
+    renderer_.emplace(std::move(options));
   }
   // GL objects go while their context is current.
   ~HeadlessDisplay() override {
@@ -64,8 +65,8 @@ class HeadlessDisplay final : public Display {
 
 }  // namespace
 
-std::unique_ptr<Display> OpenHeadlessDisplay() {
-  return std::make_unique<HeadlessDisplay>();
+std::unique_ptr<Display> OpenHeadlessDisplay(GlRendererOptions options) {
+  return std::make_unique<HeadlessDisplay>(std::move(options));
 }
 
 }  // namespace gp

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/log.h"
+
 namespace gp::gl {
 namespace {
 
@@ -218,21 +220,46 @@ const char* FormName(ProgramForm form) {
   return "per instance";
 }
 
-}  // namespace
+// The texts of a program's two stages.
+struct ProgramSources {
+  std::vector<const char*> vertex;
+  std::vector<const char*> fragment;
+};
 
-ShadingProgram BuildShadingProgram(Shading shading, ProgramForm form, bool es) {
+ProgramSources SourcesOf(Shading shading, ProgramForm form, bool es) {
   const char* header = es ? kEsHeader : kDesktopHeader;
   const char* define = FormDefines(form);
-  const std::string name = std::string(ShadingName(shading)) + " (" + FormName(form) + ")";
+  return {{header, define, kVertexSource},
+          {header, define, kFragmentCommon, FragmentBody(shading)}};
+}
+
+std::string ProgramName(Shading shading, ProgramForm form) {
+  return std::string(ShadingName(shading)) + " (" + FormName(form) + ")";
+}
+
+// "lit-shared-tint-core": a file name.
+std::string FileName(Shading shading, ProgramForm form, bool es) {
+  std::string name =
+      std::string(ShadingName(shading)) + "-" + FormName(form) + (es ? "-es" : "-core");
+  for (char& c : name) {
+    if (c == ' ') c = '-';
+  }
+  return name;
+}
+
+std::string GlText(GLenum name) {
+  const auto* text = reinterpret_cast<const char*>(glGetString(name));
+  return text ? text : "";
+}
+
+Program Link(const ProgramSources& sources, const std::string& name, bool retrievable) {
   const std::string vertexName = name + " vertex";
   const std::string fragmentName = name + " fragment";
-  Shader vertex = Compile(GL_VERTEX_SHADER, {header, define, kVertexSource}, vertexName.c_str());
-  Shader fragment =
-      Compile(GL_FRAGMENT_SHADER, {header, define, kFragmentCommon, FragmentBody(shading)},
-              fragmentName.c_str());
-  ShadingProgram result;
-  result.program = Program(glCreateProgram());
-  const GLuint program = result.program.Get();
+  Shader vertex = Compile(GL_VERTEX_SHADER, sources.vertex, vertexName.c_str());
+  Shader fragment = Compile(GL_FRAGMENT_SHADER, sources.fragment, fragmentName.c_str());
+  Program result(glCreateProgram());
+  const GLuint program = result.Get();
+  if (retrievable) glProgramParameteri(program, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
   glAttachShader(program, vertex.Get());
   glAttachShader(program, fragment.Get());
   glLinkProgram(program);
@@ -244,6 +271,90 @@ ShadingProgram BuildShadingProgram(Shading shading, ProgramForm form, bool es) {
     throw std::runtime_error("GlRenderer: the " + name +
                              " program did not link: " + InfoLog(program, true));
   }
+  return result;
+}
+
+// The kept binary as a linked program, or an empty handle (the reason logged) when the
+// cache holds none or it is refused.
+Program LoadKept(ProgramCache& cache, const ProgramKey& key, const std::string& name) {
+  std::string why;
+  const std::optional<ProgramBinary> binary = cache.Find(key, &why);
+  if (!binary) {
+    if (!why.empty())
+      Log::Info("GlRenderer: the kept " + name + " program is refused (" + why + "); compiling it");
+    return {};
+  }
+  Program program(glCreateProgram());
+  glProgramBinary(program.Get(), binary->format, binary->bytes.data(),
+                  static_cast<GLsizei>(binary->bytes.size()));
+  // A format the GL does not take is an error of the call: it is cleared here so that
+  // it is not reported as one of drawing.
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  GLint ok = GL_FALSE;
+  glGetProgramiv(program.Get(), GL_LINK_STATUS, &ok);
+  if (ok != GL_TRUE) {
+    Log::Info("GlRenderer: the GL refuses the kept " + name + " program; compiling it");
+    return {};
+  }
+  return program;
+}
+
+void KeepBinary(ProgramCache& cache, const ProgramKey& key, GLuint program) {
+  GLint length = 0;
+  glGetProgramiv(program, GL_PROGRAM_BINARY_LENGTH, &length);
+  if (length <= 0 || static_cast<std::size_t>(length) > kMaxProgramBinaryBytes) return;
+  ProgramBinary binary;
+  binary.bytes.resize(static_cast<std::size_t>(length));
+  GLenum format = 0;
+  GLsizei written = 0;
+  glGetProgramBinary(program, length, &written, &format, binary.bytes.data());
+  if (written <= 0) return;
+  binary.bytes.resize(static_cast<std::size_t>(written));
+  binary.format = format;
+  cache.Keep(key, binary);
+}
+
+}  // namespace
+
+std::string DriverIdentity() {
+  return GlText(GL_VENDOR) + "\n" + GlText(GL_RENDERER) + "\n" + GlText(GL_VERSION) + "\n" +
+         GlText(GL_SHADING_LANGUAGE_VERSION);
+}
+
+bool HasProgramBinaries() {
+  if (epoxy_is_desktop_gl() && epoxy_gl_version() < 41 &&
+      !epoxy_has_gl_extension("GL_ARB_get_program_binary"))
+    return false;
+  GLint formats = 0;
+  glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+  return formats > 0;
+}
+
+ProgramKey ShadingProgramKey(Shading shading, ProgramForm form, bool es) {
+  const ProgramSources sources = SourcesOf(shading, form, es);
+  std::vector<const char*> all = sources.vertex;
+  all.push_back("\n-- fragment --\n");
+  all.insert(all.end(), sources.fragment.begin(), sources.fragment.end());
+  return {FileName(shading, form, es), DriverIdentity(), HashSources(all)};
+}
+
+ShadingProgram BuildShadingProgram(Shading shading, ProgramForm form, bool es, ProgramCache* cache,
+                                   ProgramOrigin* origin) {
+  const std::string name = ProgramName(shading, form);
+  if (cache && !HasProgramBinaries()) cache = nullptr;
+  ProgramKey key;
+  ShadingProgram result;
+  if (cache) {
+    key = ShadingProgramKey(shading, form, es);
+    result.program = LoadKept(*cache, key, name);
+  }
+  if (origin) *origin = result.program ? ProgramOrigin::Loaded : ProgramOrigin::Compiled;
+  if (!result.program) {
+    result.program = Link(SourcesOf(shading, form, es), name, cache != nullptr);
+    if (cache) KeepBinary(*cache, key, result.program.Get());
+  }
+  const GLuint program = result.program.Get();
   result.viewProjection = glGetUniformLocation(program, "u_viewProjection");
   result.lightDirection = glGetUniformLocation(program, "u_lightDirection");
   result.lightColor = glGetUniformLocation(program, "u_lightColor");

@@ -4,9 +4,11 @@
 // comes in three forms (ProgramForm) that draw the same bits where they apply.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "platform/render/draw_list.h"
 #include "platform/render/gl/gl_handles.h"
+#include "platform/render/gl/program_cache.h"
 
 namespace gp::gl {
 
@@ -44,8 +46,23 @@ struct ShadingProgram {
   GLint offset = -1;       // Moved only
 };
 
+// How a program came to be.
+enum class ProgramOrigin : std::uint8_t { Compiled, Loaded };
+
 // Compiles and links the program of one shading, as "#version 330 core" on desktop GL
 // or "#version 300 es" on GLES. Throws std::runtime_error with the compiler's log.
-ShadingProgram BuildShadingProgram(Shading shading, ProgramForm form, bool es);
+// With a cache (and a GL that has program binaries), a binary kept for this driver and
+// these sources is loaded instead; one the cache or the GL refuses is logged and the
+// program compiled, and a compiled program's binary is kept.
+ShadingProgram BuildShadingProgram(Shading shading, ProgramForm form, bool es,
+                                   ProgramCache* cache = nullptr, ProgramOrigin* origin = nullptr);
+
+// What a kept binary of the program must match on the current context.
+ProgramKey ShadingProgramKey(Shading shading, ProgramForm form, bool es);
+// The current context's vendor, renderer, version and shading language version, one
+// line each.
+std::string DriverIdentity();
+// True when the current context can give and take program binaries.
+bool HasProgramBinaries();
 
 }  // namespace gp::gl

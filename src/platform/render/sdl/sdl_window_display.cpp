@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "platform/input/input_events.h"
 #include "platform/input/sdl/sdl_event_translator.h"
@@ -44,7 +45,7 @@ struct ContextDeleter {
 
 class SdlWindowDisplay final : public Display {
  public:
-  SdlWindowDisplay(const DisplaySettings& settings, Engine& engine) {
+  SdlWindowDisplay(const DisplaySettings& settings, Engine& engine, GlRendererOptions options) {
     // Touches are delivered as finger events only.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     video_.emplace();
@@ -63,7 +64,7 @@ class SdlWindowDisplay final : public Display {
     if (SDL_GL_MakeCurrent(window_.get(), context_.get()) != 0) Fail("SDL_GL_MakeCurrent");
     vsync_ = settings.vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (!settings.vsync) SDL_GL_SetSwapInterval(0);
-    renderer_.emplace();
+    renderer_.emplace(std::move(options));
     UpdateSizes(engine);
     lastPresent_ = std::chrono::steady_clock::now();
   }
@@ -161,8 +162,9 @@ class SdlWindowDisplay final : public Display {
 
 }  // namespace
 
-std::unique_ptr<Display> OpenWindowDisplay(const DisplaySettings& settings, Engine& engine) {
-  return std::make_unique<SdlWindowDisplay>(settings, engine);
+std::unique_ptr<Display> OpenWindowDisplay(const DisplaySettings& settings, Engine& engine,
+                                           GlRendererOptions options) {
+  return std::make_unique<SdlWindowDisplay>(settings, engine, std::move(options));
 }
 
 }  // namespace gp
