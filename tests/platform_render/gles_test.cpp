@@ -37,5 +37,11 @@ TEST_F(RenderGles, DrawsEveryShadingAndText) {
   EXPECT_GT(bright, 30) << "the label";
 }
 
+TEST_F(RenderGles, EveryProgramBuilds) {
+  EXPECT_TRUE(Renderer().BuildAllPrograms());
+  EXPECT_EQ(Renderer().Programs().compiled, 9);
+  EXPECT_EQ(Renderer().Programs().failed, 0);
+}
+
 }  // namespace
 }  // namespace gp::testing

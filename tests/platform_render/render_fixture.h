@@ -9,6 +9,7 @@
 #include <optional>
 #include <ostream>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -81,7 +82,8 @@ class RenderTest : public ::testing::Test {
 
   void SetUp() override { Open(kSize, kSize); }
 
-  void Open(int width, int height, GlApi api = GlApi::DesktopCore33) {
+  void Open(int width, int height, GlApi api = GlApi::DesktopCore33,
+            GlRendererOptions options = {}) {
     renderer_.reset();
     framebuffer_.reset();
     context_.reset();
@@ -92,7 +94,13 @@ class RenderTest : public ::testing::Test {
     }
     framebuffer_.emplace(width, height);
     framebuffer_->Bind();
-    renderer_.emplace();
+    renderer_.emplace(std::move(options));
+  }
+
+  // A new renderer on the same context and framebuffer.
+  void NewRenderer(GlRendererOptions options = {}) {
+    renderer_.reset();
+    renderer_.emplace(std::move(options));
   }
 
   int Width() const { return framebuffer_->Width(); }

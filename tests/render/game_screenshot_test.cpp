@@ -2,6 +2,7 @@
 // run as a separate process, its picture read back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "platform/render.h"
+#include "platform/render/render_service.h"
 #include "support/engine_fixture.h"
 #include "support/game_process.h"
 
@@ -88,6 +90,28 @@ TEST_F(GameScreenshot, ABadSizeIsRefused) {
     EXPECT_NE(Output().find("--size needs WIDTHxHEIGHT"), std::string::npos) << Output();
   }
   EXPECT_FALSE(std::filesystem::exists(dir_.path() / "shot.png"));
+}
+
+// The first run compiles the shader programs and keeps them in the data folder; the
+// second loads them from there and draws the very same picture.
+TEST_F(GameScreenshot, KeptShaderProgramsDrawTheSamePictureAsCompiledOnes) {
+  const auto data = dir_.path() / "data";
+  auto shoot = [&](const std::filesystem::path& shot) {
+    EXPECT_EQ(
+        RunGame({"--headless", "--seed", "1", "--frames", "380", "--size", "270x480", "--ad-fill",
+                 "0", "--data-dir", data.string(), "--screenshot", shot.string()},
+                log_),
+        0)
+        << Output();
+    return LoadPngFile(shot);
+  };
+  const PngDecodeResult compiled = shoot(dir_.path() / "compiled.png");
+  ASSERT_TRUE(compiled.Ok()) << compiled.error;
+  ASSERT_TRUE(std::filesystem::is_directory(data / kProgramCacheFolder));
+  EXPECT_FALSE(std::filesystem::is_empty(data / kProgramCacheFolder));
+  const PngDecodeResult loaded = shoot(dir_.path() / "loaded.png");
+  ASSERT_TRUE(loaded.Ok()) << loaded.error;
+  EXPECT_TRUE(std::ranges::equal(compiled.texture->Pixels(), loaded.texture->Pixels()));
 }
 
 TEST_F(GameScreenshot, AnUnwritablePathFailsWithAReason) {
