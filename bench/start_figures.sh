@@ -7,6 +7,8 @@
 # own reading at the frame (from the program's start, before its exit).
 #
 #   bench/start_figures.sh [BUILD_DIR] [RUNS]     (defaults: build, 9)
+#   GAME=OTHER/gempaint bench/start_figures.sh    (another build of the game, e.g. an
+#                                                  older one, against the same floor)
 #
 # "warm" runs share one data folder (shader programs kept by an earlier run); "cold"
 # runs get a fresh one each (every program compiled). Mesa's own shader cache
@@ -15,15 +17,15 @@
 set -eu
 build=${1:-build}
 runs=${2:-9}
-for program in "$build/bench/egl_clear" "$build/gempaint"; do
+game=${GAME:-$build/gempaint}
+for program in "$build/bench/egl_clear" "$game"; do
   [ -x "$program" ] || { echo "no $program: build with -DGEMPAINT_BENCH=ON" >&2; exit 1; }
 done
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
-python3 - "$build" "$runs" <<'PY'
+python3 - "$build" "$runs" "$game" <<'PY'
 import os, random, re, statistics, subprocess, sys, tempfile, time
 
-build, runs = sys.argv[1], int(sys.argv[2])
-game = os.path.join(build, "gempaint")
+build, runs, game = sys.argv[1], int(sys.argv[2]), sys.argv[3]
 work = tempfile.mkdtemp(prefix="start-figures-")
 warm = os.path.join(work, "warm")
 

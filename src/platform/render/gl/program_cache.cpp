@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <exception>
+#include <stdexcept>
 #include <utility>
 
 #include "platform/core/log.h"
@@ -137,11 +138,24 @@ std::optional<ProgramBinary> ProgramCacheFolder::Find(const ProgramKey& key, std
   return DecodeProgramFile(*bytes, key, why);
 }
 
+// The file is written beside its place and renamed into it, so that it is replaced
+// whole, but not flushed to the disk: a kept program is not worth the wait, and one cut
+// short by a crash is refused by its checksum and compiled again.
 void ProgramCacheFolder::Keep(const ProgramKey& key, const ProgramBinary& binary) {
+  const std::filesystem::path file = FileOf(key);
+  std::filesystem::path part = file;
+  part += ".part";
   try {
     CreateFolders(folder_);
-    WriteFileAtomic(FileOf(key), EncodeProgramFile(key, binary));
+    std::error_code error;
+    if (std::filesystem::exists(std::filesystem::symlink_status(file, error)) &&
+        !std::filesystem::is_regular_file(std::filesystem::symlink_status(file, error)))
+      throw std::runtime_error(file.string() + " is not a regular file");
+    WriteFileBytes(part, EncodeProgramFile(key, binary));
+    std::filesystem::rename(part, file);
   } catch (const std::exception& e) {
+    std::error_code ignored;
+    std::filesystem::remove(part, ignored);
     Log::Warning("GlRenderer: the " + key.name + " program cannot be kept in " + folder_.string() +
                  ": " + e.what());
   }
