@@ -146,7 +146,8 @@ void GalleryController::GetAllImages() {
   std::vector<std::filesystem::path> others;
   try {
     if (!FolderExists(folder)) CreateFolders(folder);
-    RemoveStaleTemporaries(folder);  // photographs whose writing was cut short
+    // Of photographs whose writing was cut short.
+    RemoveStaleTemporaries(folder, TempNaming::Unique, {".png"});
     files = ListFiles(folder, &others);
   } catch (const FileError& e) {
     Log::Error(e.what());

@@ -79,7 +79,8 @@ void MyPictures::List() {
   std::vector<MyPictureFile> files;
   try {
     const std::filesystem::path folder = MyPicturesFolder(Application::persistentDataPath());
-    RemoveStaleTemporaries(folder);  // of stored boards whose writing was cut short
+    // Of stored boards whose writing was cut short.
+    RemoveStaleTemporaries(folder, TempNaming::Fixed, {".board.json", ".board.key"});
     files = ListMyPictures(folder);
   } catch (const std::exception& e) {
     Log::Error(std::string("My pictures: ") + e.what());

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <span>
@@ -78,12 +79,18 @@ std::string AtomicWriteUniqueTempPattern(const std::filesystem::path& target);
 // True for a name of either kind of temporary file: "<name>.tmp" or "<name>.tmp-XXXXXX"
 // (six letters or digits).
 bool IsAtomicWriteTemporary(const std::filesystem::path& file);
-// Removes the temporary files that atomic writes into the folder left behind when the
-// process was stopped between the write and the rename: regular files of the folder (not
-// of its sub-folders) whose names are temporary names and that have not changed for a
-// minute (so that another process's write in progress is left alone). Logs one line for
-// each file removed and one for a folder that cannot be listed; the number removed.
-int RemoveStaleTemporaries(const std::filesystem::path& folder);
+// The temporary names of one atomic writer: WriteFileAtomic's ("<name>.tmp") or
+// SavePngFile's ("<name>.tmp-XXXXXX").
+enum class TempNaming { Fixed, Unique };
+// Removes the temporary files that one writer's atomic writes into the folder left behind
+// when the process was stopped between the write and the rename: regular files of the
+// folder (not of its sub-folders) named as that writer names them, for a file whose name
+// ends with one of `targetEndings` (".save", ".png"), and that have not changed for a
+// minute (another process's write in progress is left alone). Nothing else is touched, so
+// a folder the user named is safe. Logs one line for each file removed and one for a
+// folder that cannot be listed; gives the number removed.
+int RemoveStaleTemporaries(const std::filesystem::path& folder, TempNaming naming,
+                           std::initializer_list<std::string_view> targetEndings);
 // The file an atomic write of `file` replaces: `file`, or the end of its chain of
 // symbolic links; it need not exist yet. Throws FileError when it exists and is not a
 // regular file, or the links go round.

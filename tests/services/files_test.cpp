@@ -208,8 +208,9 @@ TEST(Files, FailedStreamWriteThrows) {
   EXPECT_THROW(out.Write(std::string(100, 'z')), FileError);
 }
 
-// At start, the temporary files that either atomic writer (WriteFileAtomic's "<name>.tmp",
-// SavePngFile's "<name>.tmp-XXXXXX") left behind go; nothing else does.
+// At start, the temporary files that an atomic writer (WriteFileAtomic's "<name>.tmp",
+// SavePngFile's "<name>.tmp-XXXXXX") left behind go, for the files it writes there; nothing
+// else does, however much it looks like one.
 TEST(Files, StaleTemporariesOfAtomicWritesAreRemovedAndNothingElse) {
   TempFolder dir;
   TempFolder outside;
@@ -222,18 +223,23 @@ TEST(Files, StaleTemporariesOfAtomicWritesAreRemovedAndNothingElse) {
   const std::vector<Case> cases = {
       {"settings.json.tmp", true, true},
       {"Image1.png.tmp-Ab3xYz", true, true},
+      {"fresh.json.tmp", false, false},
+      {"Image0.png.tmp-Q1w2e3", false, false},
+      {"notes.txt.tmp", true, false},
+      {"notes.txt.tmp-Ab3xYz", true, false},
+      {"Image5.png.tmp", true, false},
       {"Image2.png.tmp-Ab3xY", true, false},
       {"Image3.png.tmp-Ab3x.z", true, false},
       {"Image4.png.tmp-Ab3xYz7", true, false},
+      {"settings.json.tmp-Ab3xYz", true, false},
       {"notes.txt", true, false},
       {".tmp", true, false},
-      {"fresh.json.tmp", false, false},
   };
   for (const Case& c : cases) {
     WriteFileText(dir / c.name, "partial");
     if (c.stale) fs::last_write_time(dir / c.name, old);
   }
-  CreateFolders(dir / "folder.tmp");
+  CreateFolders(dir / "folder.json.tmp");
   CreateFolders(dir / "sub");
   WriteFileText(dir / "sub" / "inner.json.tmp", "partial");
   fs::last_write_time(dir / "sub" / "inner.json.tmp", old);
@@ -241,14 +247,15 @@ TEST(Files, StaleTemporariesOfAtomicWritesAreRemovedAndNothingElse) {
   fs::last_write_time(outside / "target", old);
   fs::create_symlink(outside / "target", dir / "link.json.tmp");
 
-  EXPECT_EQ(RemoveStaleTemporaries(dir.Path()), 2);
+  EXPECT_EQ(RemoveStaleTemporaries(dir.Path(), TempNaming::Fixed, {".json"}), 1);
+  EXPECT_EQ(RemoveStaleTemporaries(dir.Path(), TempNaming::Unique, {".png"}), 1);
   for (const Case& c : cases)
     EXPECT_EQ(fs::exists(dir / c.name), !c.removed) << c.name;
-  EXPECT_TRUE(FolderExists(dir / "folder.tmp"));
+  EXPECT_TRUE(FolderExists(dir / "folder.json.tmp"));
   EXPECT_TRUE(FileExists(dir / "sub" / "inner.json.tmp"));
   EXPECT_TRUE(fs::is_symlink(dir / "link.json.tmp"));
   EXPECT_EQ(ReadFileText(outside / "target"), "kept");
-  EXPECT_EQ(RemoveStaleTemporaries(dir / "missing"), 0);
+  EXPECT_EQ(RemoveStaleTemporaries(dir / "missing", TempNaming::Fixed, {".json"}), 0);
 }
 
 TEST(Files, ListFilesNamesTheOtherEntriesWhenAsked) {

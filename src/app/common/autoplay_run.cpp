@@ -275,7 +275,7 @@ int PlayLevels(Engine& engine, const AutoplaySettings& settings, std::ostream& o
   if (!settings.screenshotDir.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(settings.screenshotDir, ec);
-    RemoveStaleTemporaries(settings.screenshotDir);
+    RemoveStaleTemporaries(settings.screenshotDir, TempNaming::Unique, {".png"});
   }
   LevelPlayer player(engine, settings);
   for (int level = 0; settings.levels == 0 || level < settings.levels; ++level) {

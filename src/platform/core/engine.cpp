@@ -80,7 +80,8 @@ Engine::Engine(EngineConfig config)
     Log::Error("Cannot create the persistent data folder " + dataDir_.string() + ": " +
                error.message());
   } else {
-    RemoveStaleTemporaries(dataDir_);  // settings and saves whose writing was cut short
+    // Of settings and saves whose writing was cut short.
+    RemoveStaleTemporaries(dataDir_, TempNaming::Fixed, {"settings.json", ".save"});
   }
 }
 

@@ -44,7 +44,32 @@ bool IsAtomicWriteTemporary(const fs::path& file) {
   return EndsWithUniqueTempSuffix(name);
 }
 
-int RemoveStaleTemporaries(const fs::path& folder) {
+namespace {
+
+// The name of the file whose temporary file `name` is, as the writer names them; empty
+// when it is none.
+std::string_view TargetOf(std::string_view name, TempNaming naming) {
+  if (naming == TempNaming::Fixed) {
+    if (name.size() <= kTempSuffix.size() || !name.ends_with(kTempSuffix)) return {};
+    return name.substr(0, name.size() - kTempSuffix.size());
+  }
+  if (!EndsWithUniqueTempSuffix(name)) return {};
+  return name.substr(0, name.size() - kUniqueTempSuffix.size());
+}
+
+bool IsStaleTemporaryName(std::string_view name, TempNaming naming,
+                          std::initializer_list<std::string_view> targetEndings) {
+  const std::string_view target = TargetOf(name, naming);
+  if (target.empty()) return false;
+  for (const std::string_view ending : targetEndings)
+    if (target.ends_with(ending)) return true;
+  return false;
+}
+
+}  // namespace
+
+int RemoveStaleTemporaries(const fs::path& folder, TempNaming naming,
+                           std::initializer_list<std::string_view> targetEndings) {
   std::vector<fs::path> files;
   try {
     files = ListFiles(folder);
@@ -57,7 +82,8 @@ int RemoveStaleTemporaries(const fs::path& folder) {
   for (const fs::path& file : files) {
     std::error_code ec;
     // Only the temporary file itself, never what a link of that name points to.
-    if (!IsAtomicWriteTemporary(file) || !fs::is_regular_file(fs::symlink_status(file, ec)))
+    if (!IsStaleTemporaryName(file.filename().string(), naming, targetEndings) ||
+        !fs::is_regular_file(fs::symlink_status(file, ec)))
       continue;
     const auto changed = fs::last_write_time(file, ec);
     if (ec || now - changed < kStaleAfter) continue;
