@@ -244,7 +244,7 @@ void MyPictures::PlayPicture(std::int32_t index) {
   }
   auto& arts = level->_GemArtTemplates;
   auto found = std::find_if(arts.begin(), arts.end(),
-                            [board](const Ref<GameObject>& art) { return art.Get() == board; });
+                            [board](const TemplateRef& art) { return art.IfLoaded() == board; });
   if (found == arts.end()) found = arts.insert(arts.end(), Ref<GameObject>(board));
   level->RandomGemArtDemand = static_cast<std::int32_t>(found - arts.begin());
   SetActive(Panel, false);

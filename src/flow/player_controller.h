@@ -25,7 +25,9 @@ class PlayerController : public Component {
   // The background, moved into the finish pose when the board completes.
   Ref<GameObject> Bg;
   // The gem art catalogue: boards, named for what they show.
-  std::vector<Ref<GameObject>> _GemArtTemplates;
+  // Each board is loaded when first asked for (the level's at scene start, for its name),
+  // not when the scene is read.
+  std::vector<TemplateRef> _GemArtTemplates;
   // One end product per product kind, in kind order.
   std::vector<Ref<GameObject>> _EndProducts;
   // The demand line in the speech bubble, and the bubble.

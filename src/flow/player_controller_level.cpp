@@ -15,7 +15,8 @@ namespace {
 constexpr double kHintDelayMs = 1000;
 constexpr double kPlacingDelayMs = 500;
 
-std::int32_t CountOf(const std::vector<Ref<GameObject>>& list) {
+template <class List>
+std::int32_t CountOf(const List& list) {
   return static_cast<std::int32_t>(list.size());
 }
 

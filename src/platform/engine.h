@@ -25,6 +25,7 @@
 #include "platform/core/move_journal.h"
 #include "platform/core/object.h"
 #include "platform/core/routine.h"
+#include "platform/core/template_ref.h"
 #include "platform/core/transform.h"
 
 namespace gp {

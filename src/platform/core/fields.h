@@ -33,6 +33,12 @@ class RefAccess {
   // Points the field at target; false (and the field unchanged) if the type does not fit.
   virtual bool Assign(const std::shared_ptr<Object>& target) = 0;
   virtual void Clear() = 0;
+  // A field that loads its template when first used (TemplateRef) takes the name of one
+  // that is not loaded yet and says so; false (why set if the name is refused) for every
+  // other field, which is then pointed at the loaded template.
+  virtual bool AssignTemplateName(const std::string&, std::string&) { return false; }
+  // The name of the template such a field names and has not loaded yet, else "".
+  virtual std::string PendingTemplateName() const { return {}; }
 };
 
 class AssetAccess {

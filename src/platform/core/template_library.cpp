@@ -148,6 +148,18 @@ GameObject* TemplateLibrary::Get(std::string_view name) {
   return result.root();
 }
 
+GameObject* TemplateLibrary::Loaded(std::string_view name) const {
+  auto it = templates_.find(std::string(name));
+  return it == templates_.end() ? nullptr : it->second.Get();
+}
+
+bool TemplateLibrary::CanLoad(std::string_view name) const {
+  if (Loaded(name)) return true;
+  if (!IsSafeContentPath(name)) return false;
+  std::error_code ignored;
+  return std::filesystem::is_regular_file(TemplateFile(contentDir_, std::string(name)), ignored);
+}
+
 void TemplateLibrary::Register(std::string name, GameObject& templateRoot) {
   names_[&templateRoot] = name;
   templates_[std::move(name)] = Ref<GameObject>(&templateRoot);

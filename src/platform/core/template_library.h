@@ -28,6 +28,12 @@ class TemplateLibrary final : public EngineService {
   // nullptr with an error line when it cannot be had.
   GameObject* Get(std::string_view name);
   void Register(std::string name, GameObject& templateRoot);
+  // The template of this name if it is registered or loaded already, else nullptr; never
+  // loads.
+  GameObject* Loaded(std::string_view name) const;
+  // Whether Get(name) has a file to load (or a template already): a safe name whose file
+  // exists. Whether the file holds a sound template is found by loading it.
+  bool CanLoad(std::string_view name) const;
   // The name of a registered or loaded template root, or "".
   std::string NameOf(const GameObject& templateRoot) const;
 

@@ -162,6 +162,13 @@ class FieldReader : public FieldVisitor {
       return;
     }
     if (!codec_) return Fail(n, "references cannot be read here");
+    if (j.is_object() && !j.Find("ref") && !j.Find("component")) {
+      if (const Value name = j.Find("template"); name && name.is_string()) {
+        std::string why;
+        if (ref.AssignTemplateName(name.Text(), why)) return;
+        if (!why.empty()) return Fail(n, why);
+      }
+    }
     std::shared_ptr<Object> target;
     std::string why;
     if (!ReadReference(*codec_, j, target, why)) return Fail(n, why);

@@ -221,6 +221,12 @@ void JsonTextWriter::Reference(std::string_view n, RefAccess& ref) {
   Begin(n);
   Object* target = ref.Target();
   if (target && codec_.WriteRef(*target, out_)) return;
+  if (const std::string name = target ? std::string() : ref.PendingTemplateName(); !name.empty()) {
+    out_.Raw(R"({"template":)");
+    out_.Quoted(name);
+    out_.Raw('}');
+    return;
+  }
   if (d) {  // null, as the default is
     out_.Truncate(start);
     levels_.back().count = countBefore;

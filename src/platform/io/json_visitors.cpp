@@ -100,6 +100,8 @@ void JsonWriter::ColorValue(std::string_view n, Color& c) {
 }
 void JsonWriter::Reference(std::string_view n, RefAccess& ref) {
   Object* target = ref.Target();
+  if (const std::string name = target ? std::string() : ref.PendingTemplateName(); !name.empty())
+    return Put(n, Json{{"template", name}});
   Put(n, codec_ && target ? codec_->writeRef(target) : Json(nullptr));
 }
 void JsonWriter::AssetRef(std::string_view n, AssetAccess& asset) {
