@@ -32,6 +32,7 @@ float FadingNotice::opacity() const {
 }
 
 void FadingNotice::Update() {
+  Engine::Current().RequestFrame();  // it holds, then fades, by the clock
   *age_ += Time::deltaTime();
   const float share = opacity();
   if (*age_ >= holdSeconds + std::max(fadeSeconds, 0.0f)) {

@@ -65,6 +65,8 @@ void MyPictures::Update() {
   TakeResults();
   Step();
   ShowProgress();
+  // The worker's results are looked for frame by frame.
+  if (Busy()) engine().RequestFrame();
 }
 
 void MyPictures::OnDestroy() {

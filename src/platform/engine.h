@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <random>
@@ -52,6 +53,10 @@ class EngineService {
   // so (deactivated, disabled or destroyed). The two alternate for each component.
   virtual void OnComponentEnabled(Component&) {}
   virtual void OnComponentDisabled(Component&) {}
+  // Seconds after the start of the frame just run (Engine::frameStartTime) at which the
+  // service next has something to do of its own accord: 0 for the very next frame (a
+  // tween running, a pointer held), infinity for nothing (see Engine::SecondsUntilDue).
+  virtual double SecondsUntilDue() const { return std::numeric_limits<double>::infinity(); }
 };
 
 class Clock {
@@ -192,6 +197,23 @@ class Engine {
   // The watched transforms that moved (see MoveJournal).
   MoveJournal& moves() { return moves_; }
 
+  // --- between frames: how long nothing happens of its own accord ------------------
+  static constexpr double kNothingDue = std::numeric_limits<double>::infinity();
+  // Seconds after this frame's start (frameStartTime) at which a later frame first has
+  // something to do of its own accord: a delayed call, a routine's wait, an asynchronous
+  // routine's delay or a delayed destruction falling due, or what a service reports. 0
+  // when the very next frame has work: something changed or ran in this one (a call, a
+  // routine resumed, a start hook, a scene load, a focus notice, any noted change), a
+  // routine waits frame by frame or on a condition, or a component asked for it
+  // (RequestFrame); kNothingDue when nothing waits. Updates that watch the clock or
+  // another thread without asking are not seen: whoever waits on this keeps the wait short.
+  double SecondsUntilDue() const;
+  // Something that changes of its own accord in this frame (an animation playing,
+  // particles flying, a fade) asks for the next frame to come without a wait.
+  void RequestFrame() { frameRequested_ = true; }
+  // The clock's reading (realtimeSinceStartup) when this frame began.
+  double frameStartTime() const { return lastFrameClock_; }
+
   // --- scenes ------------------------------------------------------------------
   using SceneBuilder = std::function<void(Engine&)>;
   // Adds a scene to the build list; its index is its position in the list.
@@ -294,6 +316,8 @@ class Engine {
   void TickRoutines(bool endOfFrame);
   void TickAsync();
   void TickDelayedDestroys();
+  // Something ran in this frame: the next one comes without a wait.
+  void NoteWork() { frameBusy_ = true; }
   void UnloadForPendingScene();
   void BuildPendingScene();
   bool ResumeRoutine(RunningRoutine& routine);
@@ -360,6 +384,10 @@ class Engine {
   double lastFrameClock_ = 0;
   std::uint64_t changeCounter_ = 1;
   std::uint64_t stateCounter_ = 1;
+  // What SecondsUntilDue knows of the frame run last.
+  std::uint64_t frameStartChange_ = 0;
+  bool frameBusy_ = false;
+  bool frameRequested_ = false;
   int screenWidth_;
   int screenHeight_;
   std::optional<ScreenOrientation> reportedOrientation_;

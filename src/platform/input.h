@@ -152,6 +152,10 @@ class InputService final : public EngineService {
   EventSystem& eventSystem() { return *eventSystem_; }
   const EventSystem& eventSystem() const { return *eventSystem_; }
 
+  // The next frame while anything is down or waits, and after a frame with events (its
+  // presses, releases and moves are over in the next).
+  double SecondsUntilDue() const override;
+
  private:
   void TakeEvents();
   bool Apply(const PointerEvent& event, std::vector<int>& changed);
@@ -175,6 +179,7 @@ class InputService final : public EngineService {
   bool pinchModifier_ = false;
   int primaryFinger_ = Touch::kNoFinger;
   bool pointerSeen_ = false;
+  bool eventsTaken_ = false;  // this frame's input had events
 };
 
 // The facade game code reads the pointer through.

@@ -76,6 +76,21 @@ TEST_F(ScrollViewTest, CellsFillRowsFromTheTopLeftCentredAcrossTheWidth) {
   EXPECT_NEAR(content_->GetComponent<RectTransform>()->rect().size().y, 1000, 0.01f);
 }
 
+TEST_F(ScrollViewTest, CellsLaidOutAgainWhereTheyAreDoNotMove) {
+  MakeView(5);
+  engine().RunFrames(2);
+  // The grid places its cells every frame; where they are already is no move.
+  const std::uint64_t changes = engine().ChangeCounter();
+  engine().RunFrames(10);
+  EXPECT_EQ(engine().ChangeCounter(), changes);
+  EXPECT_EQ(engine().SecondsUntilDue(), Engine::kNothingDue);
+  const Vec2 second = CellOnScreen(1).min;
+  grid_->spacing = {40, 20};
+  engine().Step();
+  EXPECT_NE(engine().ChangeCounter(), changes);
+  EXPECT_NE(CellOnScreen(1).min, second);
+}
+
 TEST_F(ScrollViewTest, AFixedColumnCountAndInactiveChildren) {
   MakeView(4);
   grid_->constraintCount = 2;

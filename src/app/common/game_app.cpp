@@ -242,6 +242,9 @@ int RunAutoplay(const GameOptions& options) {
   Engine engine(MakeConfig(options, !window));
   DisplaySettings settings;
   settings.kind = window ? DisplayKind::Window : DisplayKind::Headless;
+  // The built-in player counts its moves in frames: each one is drawn and shown, which
+  // paces them as a window's frames have always been paced.
+  settings.drawOnlyChanges = false;
   RenderService& render = RenderService::Configure(engine, settings);
   if (window && !render.OpenDisplay()) {
     std::cerr << "gempaint: no window could be opened; playing headless\n";
@@ -279,6 +282,7 @@ int RunWindow(const GameOptions& options) {
   if (!engine.LoadScene(0)) return 1;
   do {
     engine.Step();
+    render.WaitWhileStill();
   } while (!render.quitRequested() && engine.activeScene().name != kMainScene);
   if (render.quitRequested()) return 0;
   engine.Step();  // builds the scene
@@ -289,6 +293,7 @@ int RunWindow(const GameOptions& options) {
   while (!render.quitRequested()) {
     engine.Step();
     StepCrossPromotion(engine, crossPromotion, 0);
+    render.WaitWhileStill();
   }
   // The window was closed: the game saves what it keeps.
   engine.NotifyQuit();

@@ -118,6 +118,21 @@ void TestAdNetwork::OnPhase(FramePhase phase) {
   TickAutoClose();
 }
 
+double TestAdNetwork::SecondsUntilDue() const {
+  const double start = engine_.frameStartTime();
+  double due = Engine::kNothingDue;
+  for (const Task& task : tasks_)
+    due = std::min(due, task.due - start);
+  if (showing_ && opened_ && !closing_ && settings_.closeAfterSeconds >= 0)
+    due = std::min(due, shownAt_ + settings_.closeAfterSeconds - start);
+  if (showing_ && !closing_ && showing_->state().format == AdFormat::Rewarded && !rewardEarned_) {
+    // The line shows the whole seconds left: it changes as they reach the next whole number.
+    const double left = settings_.rewardSeconds - (start - shownAt_);
+    due = std::min(due, left <= 0 ? 0 : left - (std::ceil(left) - 1));
+  }
+  return std::max(0.0, due);
+}
+
 void TestAdNetwork::TickAutoClose() {
   if (!showing_ || !opened_ || closing_ || settings_.closeAfterSeconds < 0) return;
   if (engine_.realtimeSinceStartup() - shownAt_ >= settings_.closeAfterSeconds) CloseFullScreenAd();
@@ -130,6 +145,8 @@ void TestAdNetwork::RunDueTasks() {
                                      [&](const Task& t) { return t.due > now; });
   std::move(split, tasks_.end(), std::back_inserter(due));
   tasks_.erase(split, tasks_.end());
+  // What an event's handler starts is seen to in the next frame.
+  if (!due.empty()) engine_.RequestFrame();
   std::sort(due.begin(), due.end(), [](const Task& a, const Task& b) {
     return a.due != b.due ? a.due < b.due : a.order < b.order;
   });

@@ -83,6 +83,8 @@ class TestAdNetwork final : public EngineService {
   ~TestAdNetwork() override;
   static TestAdNetwork& Of(Engine& engine) { return engine.Service<TestAdNetwork>(); }
   void OnPhase(FramePhase phase) override;
+  // The next answer or close falling due, and the next second of a rewarded ad's count.
+  double SecondsUntilDue() const override;
 
   NetworkSettings& settings() { return settings_; }
   // A scripted outcome for every load of a format, or of one ad unit id (the id wins).

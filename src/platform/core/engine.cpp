@@ -517,6 +517,7 @@ void Engine::UnloadForPendingScene() {
   if (!pendingScene_) return;
   const int index = *pendingScene_;
   pendingScene_.reset();
+  NoteWork();
   auto roots = roots_;
   for (auto& root : roots) {
     if (!root->dontDestroyOnLoad_ && !root->IsDestroyed()) Destroy(*root);
@@ -536,12 +537,14 @@ void Engine::BuildPendingScene() {
 // ---- notices, random numbers, application -----------------------------------------
 
 void Engine::NotifyFocus(bool hasFocus) {
+  NoteWork();
   ForEachActiveComponent([&](Component& c) {
     RunContained(c, "OnApplicationFocus", [&] { c.OnApplicationFocus(hasFocus); });
   });
 }
 
 void Engine::NotifyPause(bool paused) {
+  NoteWork();
   ForEachActiveComponent([&](Component& c) {
     RunContained(c, "OnApplicationPause", [&] { c.OnApplicationPause(paused); });
   });

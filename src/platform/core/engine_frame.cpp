@@ -10,6 +10,9 @@ namespace gp {
 
 void Engine::Step() {
   stepping_ = true;
+  frameStartChange_ = changeCounter_;
+  frameBusy_ = pendingScene_ || sceneToBuild_;
+  frameRequested_ = false;
   if (pendingScene_) UnloadForPendingScene();
   BuildPendingScene();
 
@@ -102,6 +105,7 @@ void Engine::StartPending() {
     if (!component || component->started_) continue;
     if (!component->isActiveAndEnabled()) continue;  // starts when enabled again
     component->started_ = true;
+    NoteWork();
     RunContained(*component, "Start", [&] { component->Start(); });
   }
 }
@@ -146,6 +150,7 @@ void Engine::TickDelayedDestroys() {
     return true;
   });
   delayedDestroys_.erase(it, delayedDestroys_.end());
+  if (!due.empty()) NoteWork();
   for (auto& ref : due) {
     if (GameObject* object = ref.Get()) Destroy(*object);
   }

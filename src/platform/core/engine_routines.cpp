@@ -86,7 +86,10 @@ void Engine::TickRoutines(bool endOfFrame) {
         ready = !endOfFrame && (!wait.until || wait.until());
         break;
     }
-    if (ready) ResumeRoutine(*routines_[i]);
+    if (ready) {
+      NoteWork();
+      ResumeRoutine(*routines_[i]);
+    }
   }
   routines_.erase(
       std::remove_if(routines_.begin(), routines_.end(), [](const auto& r) { return !r->handle; }),
@@ -138,7 +141,10 @@ void Engine::TickAsync() {
   for (std::size_t i = 0; i < count; ++i) {
     AsyncEntry& entry = *async_[i];
     if (!entry.handle || entry.handle.done()) continue;
-    if (now + 1e-9 >= entry.handle.promise().dueRealTime) entry.handle.resume();
+    if (now + 1e-9 >= entry.handle.promise().dueRealTime) {
+      NoteWork();
+      entry.handle.resume();
+    }
   }
   async_.erase(std::remove_if(async_.begin(), async_.end(),
                               [](const auto& e) {
@@ -179,6 +185,7 @@ void Engine::TickScheduler() {
       continue;
     }
     if (time_ + 1e-9 < call.due) continue;
+    NoteWork();
     if (call.repeat >= 0) {
       call.due += std::max(call.repeat, 1e-6);
     } else {

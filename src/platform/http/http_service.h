@@ -21,6 +21,10 @@ class HttpService final : public EngineService {
   // polls. For tools and tests that step frames faster than the network answers.
   void WaitForActivity(int milliseconds);
   std::size_t runningRequests() const;
+  // The next frame while a transfer runs: each frame moves it on.
+  double SecondsUntilDue() const override {
+    return runningRequests() > 0 ? 0 : Engine::kNothingDue;
+  }
 
   const std::shared_ptr<CurlMulti>& multi() const { return multi_; }
 

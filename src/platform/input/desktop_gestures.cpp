@@ -106,6 +106,12 @@ void DesktopGestures::ReleaseAll() {
   Lift();
 }
 
+double DesktopGestures::SecondsUntilDue() const {
+  const bool busy = leftHeld_ || dragButton_ || heldKeys_ != 0 || tappedKeys_ != 0 ||
+                    wheelSpread_ != 1 || pendingPan_ != Vec2(0) || pendingSpread_ != 1 || down_;
+  return busy ? 0 : Engine::kNothingDue;
+}
+
 void DesktopGestures::Frame() {
   const unsigned keys = heldKeys_ | std::exchange(tappedKeys_, 0u);
   const float wheel = std::exchange(wheelSpread_, 1.0f);

@@ -72,6 +72,8 @@ class DesktopGestures final : public EngineService {
 
   // Pushes this frame's motion of the two fingers into the input queue.
   void Frame();
+  // The next frame while a button or key is held or the fingers are down.
+  double SecondsUntilDue() const override;
 
   bool held(DesktopKey key) const { return (heldKeys_ & Bit(key)) != 0; }
   bool painting() const { return leftHeld_; }

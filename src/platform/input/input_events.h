@@ -70,6 +70,10 @@ class InputQueue final : public EngineService {
   std::vector<PointerEvent> TakePointerEvents() { return std::exchange(pointer_, {}); }
   std::vector<WheelEvent> TakeWheelEvents() { return std::exchange(wheel_, {}); }
   std::vector<KeyEvent> TakeKeyEvents() { return std::exchange(keys_, {}); }
+  // Events waiting are read in the next frame.
+  double SecondsUntilDue() const override {
+    return pointer_.empty() && wheel_.empty() && keys_.empty() ? Engine::kNothingDue : 0;
+  }
 
  private:
   std::vector<PointerEvent> pointer_;

@@ -44,6 +44,7 @@ void InputService::OnPhase(FramePhase phase) {
 void InputService::TakeEvents() {
   InputQueue& queue = engine_.Service<InputQueue>();
   std::vector<PointerEvent> fresh = queue.TakePointerEvents();
+  eventsTaken_ = !fresh.empty();
   backlog_.insert(backlog_.end(), fresh.begin(), fresh.end());
   std::vector<int> changed;
   std::size_t taken = 0;
@@ -53,6 +54,7 @@ void InputService::TakeEvents() {
 
   scroll_ = 0;
   for (const WheelEvent& wheel : queue.TakeWheelEvents()) {
+    eventsTaken_ = true;
     scroll_ += wheel.delta;
     scrollPosition_ = wheel.position;
   }
@@ -60,6 +62,13 @@ void InputService::TakeEvents() {
   keysDown_.clear();
   for (const KeyEvent& key : queue.TakeKeyEvents())
     keysDown_.push_back(key.key);
+  eventsTaken_ = eventsTaken_ || !keysDown_.empty();
+}
+
+double InputService::SecondsUntilDue() const {
+  const bool busy = eventsTaken_ || !backlog_.empty() || !touches_.empty() || held_ || down_ ||
+                    up_ || scroll_ != 0 || !keysDown_.empty();
+  return busy ? 0 : Engine::kNothingDue;
 }
 
 bool InputService::GetKeyDown(KeyCode key) const {

@@ -34,6 +34,12 @@ class Display {
   virtual void Finish() = 0;
   // Delivers the window's events to the engine (input queue, focus, screen size).
   virtual void PumpEvents(Engine&) {}
+  // Blocks until an event of the window is waiting (PumpEvents delivers it) or `seconds`
+  // have passed; true when one is waiting. The one place where a frame loop sleeps while
+  // nothing moves: a backend that cannot block (a browser's main loop) returns at once.
+  virtual bool WaitForEvents(double /*seconds*/) { return false; }
+  // True once after the window's contents were lost or uncovered: it is shown again.
+  virtual bool TakeExposed() { return false; }
   virtual bool quitRequested() const { return false; }
   // e.g. "headless 1080 x 1920, 4.5 (Core Profile) Mesa ..."
   virtual std::string Description() const = 0;

@@ -35,6 +35,7 @@ void ParticleBurst::Start() {
 void ParticleBurst::Update() {
   auto& live = *particles_;
   if (live.empty()) return;
+  engine().RequestFrame();  // the squares fly on
   const float dt = static_cast<float>(engine().deltaTime());
   for (Particle& p : live) {
     p.age += dt;
@@ -50,6 +51,7 @@ void ParticleBurst::Update() {
 }
 
 void ParticleBurst::Play() {
+  engine().RequestFrame();
   if (!*seeded_) {
     random_->seed(randomSeed != 0 ? static_cast<std::uint32_t>(randomSeed)
                                   : static_cast<std::uint32_t>(InstanceId() * 2654435761u + 1));

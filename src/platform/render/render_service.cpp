@@ -13,6 +13,7 @@
 #include "platform/render/particle_burst.h"
 #include "platform/render/quad_batcher.h"
 #include "platform/render/scene_collector.h"
+#include "platform/render/still_wait.h"
 
 namespace gp {
 
@@ -77,6 +78,8 @@ void RenderService::CloseDisplay() {
   display_.reset();
   drawnSincePresent_ = false;
   screenTarget_.reset();
+  drawnValid_ = false;
+  shownNatives_.clear();
 }
 
 bool RenderService::EnsureDisplay() {
@@ -170,23 +173,43 @@ void RenderService::ClearCaches() {
   labelBatchers_.clear();
   clearRendererCaches_ = true;  // the renderer is reached when drawing
   drawnSincePresent_ = false;
+  drawnValid_ = false;
+}
+
+bool RenderService::DrawsOnlyChanges() const {
+  return settings_.drawOnlyChanges.value_or(settings_.kind == DisplayKind::Window);
 }
 
 void RenderService::OnPhase(FramePhase phase) {
   switch (phase) {
     case FramePhase::Input:
-      if (settings_.kind == DisplayKind::Window && EnsureDisplay()) display_->PumpEvents(engine_);
+      if (settings_.kind == DisplayKind::Window && EnsureDisplay()) {
+        if (!std::exchange(holdEvents_, false)) display_->PumpEvents(engine_);
+        if (display_->TakeExposed()) showAgain_ = true;
+      }
       break;
     case FramePhase::Draw:
       if (settings_.kind == DisplayKind::Window ||
-          (settings_.kind == DisplayKind::Headless && settings_.drawEveryFrame))
-        DrawFrame();
+          (settings_.kind == DisplayKind::Headless && settings_.drawEveryFrame)) {
+        if (DrawsOnlyChanges()) {
+          DrawIfChanged();
+        } else {
+          DrawFrame();
+        }
+      }
       break;
     case FramePhase::Present:
+      shownLastFrame_ = false;
       // A window shows the screen: the game's frame with the native overlays on top.
-      if (drawnSincePresent_ && display_ && settings_.kind == DisplayKind::Window &&
-          ComposeScreen())
+      if (DrawsOnlyChanges() &&
+          (settings_.kind == DisplayKind::Window || settings_.drawEveryFrame)) {
+        ShowIfChanged();
+      } else if (drawnSincePresent_ && display_ && settings_.kind == DisplayKind::Window &&
+                 ComposeScreen()) {
         display_->Present();
+        shownLastFrame_ = true;
+        ++shownFrames_;
+      }
       drawnSincePresent_ = false;
       // Components destroyed this frame are released after this phase (and new ones
       // may take their addresses): every announcement of the scene found when the
@@ -208,39 +231,78 @@ void RenderService::AddUploads(const RenderStats& drawn) {
 }
 
 void RenderService::DrawFrame() {
-  stats_ = {};
+  if (CollectFrame()) DrawCollected();
+}
+
+bool RenderService::CollectFrame() {
   const int width = engine_.screenWidth();
   const int height = engine_.screenHeight();
-  if (width <= 0 || height <= 0 || !EnsureDisplay()) return;
+  if (width <= 0 || height <= 0 || !EnsureDisplay()) return false;
+  collected_ = {};
+  const DirectionalLight unlit;
+  lightDirection_ = unlit.direction;
+  lightColor_ = unlit.color;
+  ambient_ = unlit.ambient;
+  if (const Light* scene = collector_->ActiveLight()) {
+    lightDirection_ = scene->transform().forward();
+    lightColor_ = scene->color;
+    ambient_ = scene->ambient;
+  }
+  collector_->ActiveCameras(cameras_);
+  views_.resize(cameras_.size());
+  for (std::size_t c = 0; c < cameras_.size(); ++c) {
+    const Camera& camera = *cameras_[c];
+    if (drawLists_.size() <= c) drawLists_.push_back(std::make_unique<SceneDrawList>());
+    SceneDrawList& list = *drawLists_[c];
+    collector_->Collect(camera, list);
+    ++collected_.cameras;
+    collected_.items += static_cast<int>(list.items.size());
+    collected_.texts += static_cast<int>(list.textCount);
+    collected_.remadeItems += static_cast<int>(collector_->RemadeItems());
+    collected_.lookedAt += static_cast<int>(collector_->LookedAt());
+    views_[c] = camera.View();
+  }
+  BuildOverlays(OverlayLayer::Game, width, height, overlayLists_);
+  collected_.overlayLists = static_cast<int>(overlayLists_.size());
+  return true;
+}
+
+void RenderService::TakeSignature(FrameSignature& out) const {
+  out.width = engine_.screenWidth();
+  out.height = engine_.screenHeight();
+  out.lightDirection = lightDirection_;
+  out.lightColor = lightColor_;
+  out.ambient = ambient_;
+  out.cameras.resize(cameras_.size());
+  for (std::size_t c = 0; c < cameras_.size(); ++c) {
+    const SceneDrawList& list = *drawLists_[c];
+    out.cameras[c] = {cameras_[c], views_[c], list.revision, list.items.size(), list.textCount};
+  }
+}
+
+void RenderService::DrawCollected() {
+  const int width = engine_.screenWidth();
+  const int height = engine_.screenHeight();
   GlRenderer* renderer = display_->BeginDrawing(width, height);
   if (!renderer) return;
+  stats_ = collected_;
   if (clearRendererCaches_) {
     renderer->ClearCaches();
     clearRendererCaches_ = false;
   }
-
   DirectionalLight light;
-  if (const Light* scene = collector_->ActiveLight()) {
-    light.direction = scene->transform().forward();
-    light.color = scene->color;
-    light.ambient = scene->ambient;
-  }
+  light.direction = lightDirection_;
+  light.color = lightColor_;
+  light.ambient = ambient_;
   renderer->SetLight(light);
-  collector_->ActiveCameras(cameras_);
   if (cameras_.empty()) {
     // Nothing sees the world: the overlays go over black.
     CameraView empty;
     renderer->Draw(empty, {}, {}, width, height);
   }
   for (std::size_t c = 0; c < cameras_.size(); ++c) {
-    const Camera& camera = *cameras_[c];
-    if (drawLists_.size() <= c) drawLists_.push_back(std::make_unique<SceneDrawList>());
     SceneDrawList& list = *drawLists_[c];
-    collector_->Collect(camera, list);
-    ++stats_.cameras;
-    stats_.items += static_cast<int>(list.items.size());
-    stats_.texts += static_cast<int>(list.textCount);
-    const CameraView view = camera.View();
+    const CameraView& view = views_[c];
     std::span<const DrawItem> items = list.items;
     std::span<const TextItem> texts = list.Texts();
     if (settings_.mergeSmallItems) {
@@ -264,19 +326,60 @@ void RenderService::DrawFrame() {
           static_cast<int>(quads.RewrittenGroups() + labels.RewrittenGroups());
     }
     renderer->Draw(view, items, texts, width, height);
-    stats_.remadeItems += static_cast<int>(collector_->RemadeItems());
-    stats_.lookedAt += static_cast<int>(collector_->LookedAt());
     AddUploads(renderer->LastStats());
   }
-
-  BuildOverlays(OverlayLayer::Game, width, height, overlayLists_);
   for (const OverlayDrawList& list : overlayLists_) {
     renderer->Draw(list.view, list.items, list.texts, width, height);
     AddUploads(renderer->LastStats());
   }
-  stats_.overlayLists = static_cast<int>(overlayLists_.size());
   drawnSincePresent_ = true;
   screenTarget_.reset();
+  ++drawnFrames_;
+  if (DrawsOnlyChanges()) {
+    TakeSignature(drawn_);
+    KeepOverlays(overlayLists_, drawn_.overlays);
+    drawnValid_ = true;
+  }
+}
+
+void RenderService::DrawIfChanged() {
+  if (!CollectFrame()) return;
+  TakeSignature(next_);
+  // The game's target holds this frame already.
+  if (drawnValid_ && next_.SameScene(drawn_) && SameOverlays(drawn_.overlays, overlayLists_))
+    return;
+  DrawCollected();
+}
+
+void RenderService::ShowIfChanged() {
+  if (!display_ || !drawnValid_) return;
+  if (!drawnSincePresent_) {
+    BuildOverlays(OverlayLayer::Native, engine_.screenWidth(), engine_.screenHeight(),
+                  nativeLists_);
+    const bool same = SameOverlays(shownNatives_, nativeLists_);
+    nativeLists_.clear();
+    if (same && !showAgain_) return;  // the screen stays as it is
+    // The game's target still holds the frame drawn last: the views go over it afresh.
+    drawnSincePresent_ = true;
+    screenTarget_.reset();
+  }
+  if (!ComposeScreen()) return;
+  if (settings_.kind == DisplayKind::Window) display_->Present();
+  showAgain_ = false;
+  shownLastFrame_ = true;
+  ++shownFrames_;
+}
+
+void RenderService::WaitWhileStill() {
+  if (settings_.kind != DisplayKind::Window || !display_ || !DrawsOnlyChanges() ||
+      shownLastFrame_ || engine_.virtualClock())
+    return;
+  const double since = engine_.realtimeSinceStartup() - engine_.frameStartTime();
+  const double wait = StillWaitSeconds(engine_.SecondsUntilDue(), since);
+  if (wait <= 0) return;
+  const bool woken = display_->WaitForEvents(wait);
+  if (woken && engine_.realtimeSinceStartup() - engine_.frameStartTime() > 2 * kStillFrameSeconds)
+    holdEvents_ = true;
 }
 
 bool RenderService::ComposeScreen() {
@@ -288,6 +391,7 @@ bool RenderService::ComposeScreen() {
   BuildOverlays(OverlayLayer::Native, width, height, nativeLists_);
   // Offscreen, a screen without native overlays is the game's frame: no copy is made.
   if (nativeLists_.empty() && settings_.kind != DisplayKind::Window) {
+    shownNatives_.clear();
     screenTarget_ = ScreenContent::GameOnly;
     return true;
   }
@@ -298,6 +402,7 @@ bool RenderService::ComposeScreen() {
     AddUploads(renderer->LastStats());
   }
   stats_.overlayLists += static_cast<int>(nativeLists_.size());
+  KeepOverlays(nativeLists_, shownNatives_);
   nativeLists_.clear();
   screenTarget_ = ScreenContent::WithOverlays;
   return true;
@@ -324,6 +429,18 @@ std::shared_ptr<Texture> RenderService::ReadScreen(ScreenContent content) {
   pixels_.clear();
   screen->name = "Screen";
   return screen;
+}
+
+std::shared_ptr<Texture> RenderService::ReadDrawnFrame() {
+  const int width = engine_.screenWidth();
+  const int height = engine_.screenHeight();
+  if (!display_ || drawnFrames_ == 0 ||
+      !display_->ReadPixels(ScreenContent::GameOnly, width, height, pixels_))
+    return std::make_shared<Texture>();
+  auto frame = std::make_shared<Texture>(width, height, std::move(pixels_));
+  pixels_.clear();
+  frame->name = "Drawn frame";
+  return frame;
 }
 
 std::shared_ptr<Texture> ReadScreen(ScreenContent content) {

@@ -12,7 +12,9 @@
 //     drawEveryFrame is set; a run that never reads the screen never touches the GL.
 //   - Window: a desktop window whose drawable size is the screen size; its mouse,
 //     touch, wheel, focus and close events are delivered in the input phase, and each
-//     frame is drawn in the draw phase and shown in the present phase.
+//     frame is drawn in the draw phase and shown in the present phase, when it differs
+//     from the one shown last (drawOnlyChanges); between frames that show nothing new
+//     the frame loop waits for an event or for what falls due (WaitWhileStill).
 //   - None: nothing is drawn; reading the screen gives an empty picture.
 //
 // The service comes into being when the first camera, renderer, label or particle
@@ -26,7 +28,10 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/core/math.h"
 #include "platform/engine.h"
+#include "platform/render/draw_list.h"
+#include "platform/render/frame_signature.h"
 #include "platform/render/overlay.h"
 #include "platform/render/texture.h"
 
@@ -65,6 +70,11 @@ struct DisplaySettings {
   // Draws the many small see-through items and labels of a frame (a board's markers
   // and numbers) merged into a few meshes; a software GL draws them much faster so.
   bool mergeSmallItems = true;
+  // A frame of the draw phase (a window's, or headless with drawEveryFrame) is drawn only
+  // when it would differ from the frame drawn last, and the screen is shown (a window
+  // swaps) only when that frame or the native views above it changed; otherwise the
+  // screen keeps what it shows. Unset: a window does, headless draws every such frame.
+  std::optional<bool> drawOnlyChanges = std::nullopt;
 };
 
 // The folder of the persistent data folder where compiled shader programs are kept.
@@ -127,6 +137,21 @@ class RenderService final : public EngineService {
 
   // The window was closed (always false for the other displays).
   bool quitRequested() const;
+
+  // Between two frames of a window after one that showed nothing new (drawOnlyChanges):
+  // waits until an event arrives or the engine has something due (see StillWaitSeconds),
+  // so that a still screen costs nothing. Returns at once after a frame that was shown,
+  // headless, and on a virtual clock. A wait ended by an event after more than a frame's
+  // time lets the next frame catch up on that time without the event, which the frame
+  // after it delivers, so that whatever the event starts begins with a frame's step.
+  void WaitWhileStill();
+  // Frames drawn and screens shown (composed, and for a window swapped) so far.
+  std::uint64_t drawnFrames() const { return drawnFrames_; }
+  std::uint64_t shownFrames() const { return shownFrames_; }
+  // The game's frame as drawn last, read without drawing: what a window goes on showing
+  // while its frames are still. An empty texture when none was drawn.
+  std::shared_ptr<Texture> ReadDrawnFrame();
+
   const FrameStats& lastFrameStats() const { return stats_; }
   // The cameras and the renderers, labels and bursts of the live scene it knows of.
   std::size_t TrackedCameras() const;
@@ -147,6 +172,16 @@ class RenderService final : public EngineService {
 
  private:
   bool EnsureDisplay();
+  bool DrawsOnlyChanges() const;
+  // What a frame is drawn from (the cameras' lists, the light, the game's overlays),
+  // gathered without drawing; false when nothing can be drawn.
+  bool CollectFrame();
+  // Draws what CollectFrame gathered into the game's target.
+  void DrawCollected();
+  void DrawIfChanged();
+  void ShowIfChanged();
+  // The scene's part of the signature of what CollectFrame gathered.
+  void TakeSignature(FrameSignature& out) const;
   void AddUploads(const RenderStats& drawn);
   void BuildOverlays(OverlayLayer layer, int width, int height, std::vector<OverlayDrawList>& out);
   // Puts the native overlays over the frame drawn last, once per drawn frame; false when
@@ -159,6 +194,23 @@ class RenderService final : public EngineService {
   std::unique_ptr<Display> display_;
   bool displayFailed_ = false;
   bool drawnSincePresent_ = false;
+  // What the frame drawn last was drawn from (valid once one was drawn), the frame being
+  // gathered, and the native views last composed over it.
+  FrameSignature drawn_;
+  FrameSignature next_;
+  bool drawnValid_ = false;
+  std::vector<KeptOverlay> shownNatives_;
+  bool showAgain_ = false;  // the window's contents were lost: show even a still frame
+  bool shownLastFrame_ = false;
+  bool holdEvents_ = false;  // the next input phase delivers no events (WaitWhileStill)
+  std::uint64_t drawnFrames_ = 0;
+  std::uint64_t shownFrames_ = 0;
+  // What CollectFrame gathered: the light, each camera's view, the frame's statistics.
+  Vec3 lightDirection_{0};
+  Color lightColor_;
+  float ambient_ = 0;
+  std::vector<CameraView> views_;
+  FrameStats collected_;
   // Which target holds the screen once the frame drawn last has been composed.
   std::optional<ScreenContent> screenTarget_;
   bool clearRendererCaches_ = false;

@@ -40,6 +40,7 @@ void SimpleAnimation::Start() {
 void SimpleAnimation::Update() {
   if (!*playing_) return;
   const float end = length();
+  if (end > 0) engine().RequestFrame();  // the pose or the next event changes on its own
   float t = *time_ + static_cast<float>(engine().deltaTime()) * speed;
   if (end <= 0) {
     t = 0;
@@ -80,6 +81,7 @@ void SimpleAnimation::Fire(float from, float to) {
 }
 
 void SimpleAnimation::Play() {
+  engine().RequestFrame();
   *playing_ = true;
   *time_ = 0;
   Sample(0);

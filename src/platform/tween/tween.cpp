@@ -179,6 +179,15 @@ class TweenService final : public EngineService {
         tweens_.end());
   }
 
+  // A tween changes its value every frame once its delay is over.
+  double SecondsUntilDue() const override {
+    double due = Engine::kNothingDue;
+    for (const auto& tween : tweens_) {
+      if (tween->alive) due = std::min(due, std::max(0.0, double(tween->delay - tween->elapsed)));
+    }
+    return due;
+  }
+
   TweenHandle Add(std::shared_ptr<TweenCore> tween) {
     tweens_.push_back(tween);
     return TweenHandle(std::move(tween));

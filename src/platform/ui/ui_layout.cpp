@@ -145,6 +145,8 @@ Vec2 RectTransform::anchoredPosition() const {
 
 void RectTransform::SetAnchoredPosition(Vec2 position) {
   const Vec3 local = transform().localPosition();
+  // Layout drivers place their cells every frame: the same place is no move.
+  if (local.x == position.x && local.y == position.y) return;
   transform().SetLocalPosition({position.x, position.y, local.z});
 }
 

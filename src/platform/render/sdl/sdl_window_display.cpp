@@ -5,7 +5,9 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -126,9 +128,22 @@ class SdlWindowDisplay final : public Display {
                                             event.window.event == SDL_WINDOWEVENT_RESIZED)) {
         UpdateSizes(engine);
       }
+      if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                                            event.window.event == SDL_WINDOWEVENT_SHOWN ||
+                                            event.window.event == SDL_WINDOWEVENT_RESTORED ||
+                                            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+        exposed_ = true;
       translator_.Handle(event, engine, queue);
     }
   }
+
+  bool WaitForEvents(double seconds) override {
+    const double milliseconds = std::ceil(std::clamp(seconds, 0.0, 10.0) * 1000.0);
+    // Without an event to fill in, the event stays queued for PumpEvents.
+    return SDL_WaitEventTimeout(nullptr, static_cast<int>(milliseconds)) == 1;
+  }
+
+  bool TakeExposed() override { return std::exchange(exposed_, false); }
 
   bool quitRequested() const override { return translator_.quitRequested(); }
 
@@ -157,6 +172,7 @@ class SdlWindowDisplay final : public Display {
   SdlEventTranslator translator_;
   int drawableWidth_ = 0, drawableHeight_ = 0;
   bool vsync_ = false;
+  bool exposed_ = false;
   std::chrono::steady_clock::time_point lastPresent_;
 };
 
