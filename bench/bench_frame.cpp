@@ -4,11 +4,15 @@
 // the draw lists alone, drawing (draw lists and GL, waiting for the GL to finish),
 // the renderer alone on lists made once, whole frames, and the same board drawn by a
 // minimal reference renderer of merged static meshes (bench/reference_renderer.h), and
-// whole frames in which one gem is placed.
-// bench/compare_frame.sh runs the whole frame and the reference side by side.
+// whole frames in which one gem is placed, alone and beside the steady frame that
+// follows each on the same board.
+// bench/compare_frame.sh runs the whole frame and the reference side by side;
+// bench/compare_placement.sh the placement frame and the steady frame.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <ctime>
 #include <vector>
 
 #include "frame_board.h"
@@ -160,6 +164,57 @@ void BM_PlacementFrame(benchmark::State& state) {
   Counters(state, *scene.render);
 }
 
+double ThreadCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// Side by side on one board: every iteration is a frame with one placement (as in
+// BM_PlacementFrame) and then a steady frame (nothing changed but the moving stick),
+// so both see the same gems placed. The iteration's time is both frames; the counters
+// give the median main-thread CPU of each kind of frame and their ratio.
+void BM_PlacementBesideSteady(benchmark::State& state) {
+  BoardScene scene(state.range(0) != 0, static_cast<int>(state.range(1)));
+  DrawEveryFrame(scene);
+  const std::vector<GameObject*> blocks = BlocksSpread(scene);
+  auto gemMaterial = bench::MakeMaterial(ShadingModel::Gem, Color::White());
+  std::vector<double> placement, steady;
+  std::size_t next = 0;
+  for (auto _ : state) {
+    if (next == blocks.size()) {
+      state.PauseTiming();
+      for (GameObject* block : blocks)
+        Place(*block, false, gemMaterial);
+      scene.engine->Step();
+      scene.render->FinishDrawing();
+      next = 0;
+      state.ResumeTiming();
+    }
+    double start = ThreadCpuMs();
+    Place(*blocks[next++], true, gemMaterial);
+    scene.engine->Step();
+    scene.render->FinishDrawing();
+    double end = ThreadCpuMs();
+    placement.push_back(end - start);
+    start = end;
+    scene.engine->Step();
+    scene.render->FinishDrawing();
+    steady.push_back(ThreadCpuMs() - start);
+  }
+  const double placed = Median(placement);
+  const double still = Median(steady);
+  state.counters["placement_ms"] = placed;
+  state.counters["steady_ms"] = still;
+  state.counters["ratio"] = still > 0 ? placed / still : 0;
+}
+
 // The renderer alone: the board's draw lists, collected and merged once, drawn again
 // and again (no scene walk, no merging).
 void BM_RendererDraw(benchmark::State& state) {
@@ -221,6 +276,7 @@ BENCHMARK(BM_FrameDraw)->Apply(Boards)->MinTime(3.0);
 BENCHMARK(BM_FrameDrawUnmerged)->Apply(Boards)->MinTime(3.0);
 BENCHMARK(BM_WholeFrame)->Apply(Boards)->MinTime(3.0);
 BENCHMARK(BM_PlacementFrame)->Apply(Boards)->MinTime(3.0);
+BENCHMARK(BM_PlacementBesideSteady)->Apply(Boards)->MinTime(3.0);
 BENCHMARK(BM_RendererDraw)->Apply(Boards)->MinTime(3.0);
 BENCHMARK(BM_ReferenceFrame)->Apply(Boards)->MinTime(3.0);
 

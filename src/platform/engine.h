@@ -26,6 +26,7 @@
 #include "platform/core/move_journal.h"
 #include "platform/core/object.h"
 #include "platform/core/routine.h"
+#include "platform/core/state_journal.h"
 #include "platform/core/template_ref.h"
 #include "platform/core/transform.h"
 
@@ -188,9 +189,15 @@ class Engine {
   // rest the services hear of (components joining, leaving, enabled, disabled) or find
   // in the move journal; while this stays, those are all that can have changed.
   std::uint64_t StateCounter() const { return stateCounter_; }
-  void NoteStateChange() {
+  // `at`: the address of the watched value written (nullptr: not known; see StateJournal).
+  void NoteStateChange(const void* at = nullptr) {
     ++changeCounter_;
     ++stateCounter_;
+    stateJournal_.Note(stateCounter_, at);
+  }
+  // Where the state changes after counter `since` were written; false when not all known.
+  bool StateChangesSince(std::uint64_t since, std::vector<const void*>& out) const {
+    return stateJournal_.Since(since, stateCounter_, out);
   }
   // A transform got a new world pose (Transform notes itself in moves()).
   void NoteMove() { ++changeCounter_; }
@@ -384,6 +391,7 @@ class Engine {
   double lastFrameClock_ = 0;
   std::uint64_t changeCounter_ = 1;
   std::uint64_t stateCounter_ = 1;
+  StateJournal stateJournal_;
   // What SecondsUntilDue knows of the frame run last.
   std::uint64_t frameStartChange_ = 0;
   bool frameBusy_ = false;

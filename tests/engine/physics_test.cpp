@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "platform/physics.h"
+#include "platform/render.h"
 #include "support/engine_fixture.h"
 
 namespace gp::testing {
@@ -89,6 +95,56 @@ TEST_F(PhysicsTest, MovedCollidersAreFollowedFromQueryToQuery) {
   engine().Step();
   engine().Step();
   EXPECT_EQ(log.events, (std::vector<std::string>{"enter Box", "exit Box"}));
+}
+
+// A trigger flag written in a field of still boxes reaches the world at the next step,
+// whatever else is written in the same frame (a material, a label: nothing of physics),
+// and with a change of unknown place (a layer) beside it too.
+TEST_F(PhysicsTest, AWrittenTriggerFlagReachesTheWorldWhateverIsWrittenBesideIt) {
+  for (int i = 0; i < 40; ++i) {
+    auto& block = engine().CreateGameObject("Block" + std::to_string(i));
+    block.AddComponent<BoxCollider>();
+    block.transform().SetPosition({static_cast<float>(i) * 3 + 6, 0, 0});
+  }
+  auto& target = engine().CreateGameObject("Target");
+  auto& targetBox = target.AddComponent<BoxCollider>();
+  auto& tip = engine().CreateGameObject("Tip");
+  auto& tipBox = tip.AddComponent<BoxCollider>();
+  tipBox.isTrigger = true;
+  auto& log = tip.AddComponent<TriggerLog>();
+  auto material = std::make_shared<Material>();
+  auto& label = engine().CreateGameObject("Label").AddComponent<TextLabel>();
+  struct Beside {
+    const char* what;
+    std::function<void()> write;
+  };
+  const std::vector<Beside> besides = {
+      {"nothing", [] {}},
+      {"a material",
+       [&] {
+         material->color = Color{1, 0, 0, 1};
+       }},
+      {"a label", [&] { label.text = label.text.value() + "1"; }},
+      {"a layer", [&] { label.gameObject().SetLayer(LayerMask::kWater); }},
+  };
+  engine().Step();
+  ASSERT_EQ(log.events, (std::vector<std::string>{"enter Target"}));
+  for (const Beside& beside : besides) {
+    SCOPED_TRACE(beside.what);
+    log.events.clear();
+    engine().Step();
+    beside.write();
+    tipBox.isTrigger = false;  // two solid boxes: no contact
+    beside.write();
+    engine().Step();
+    beside.write();
+    tipBox.isTrigger = true;
+    engine().Step();
+    EXPECT_EQ(log.events, (std::vector<std::string>{"stay Target", "exit Target", "enter Target"}));
+  }
+  targetBox.isTrigger = true;  // two triggers meet as well
+  engine().Step();
+  EXPECT_TRUE(Physics::Raycast({{0, 5, 0}, {0, -1, 0}}));
 }
 
 TEST_F(PhysicsTest, TriggerNoticesReachBothObjectsEachStep) {

@@ -121,6 +121,71 @@ TEST_F(WatchedTest, EveryDrawnFieldAndAssetChangeMovesTheStateCounter) {
   EXPECT_EQ(texture->Width(), 1);
 }
 
+// Each write of a watched field is journaled with where it lives, so that drawing and
+// physics can look at the written object alone; a change whose place is not known (a
+// layer, pixels) or one let go says that everything must be looked at.
+TEST_F(WatchedTest, EveryWriteIsJournaledWithThePlaceOfTheObjectWrittenTo) {
+  struct Row {
+    const char* what;
+    std::function<void(WatchedTest&)> write;
+    std::function<const void*(WatchedTest&)> object;  // nullptr: the place is not known
+    std::size_t size;
+  };
+  const auto in = [](auto pick) {
+    return [pick](WatchedTest& t) -> const void* { return pick(t); };
+  };
+  const std::vector<Row> rows = {
+      {"Material::color",
+       [](WatchedTest& t) {
+         t.material->color = Color{1, 0, 0, 1};
+       },
+       in([](WatchedTest& t) { return t.material.get(); }), sizeof(Material)},
+      {"Sprite::rect", [](WatchedTest& t) { t.sprite->rect = Vec4(0, 0, 1, 1); },
+       in([](WatchedTest& t) { return t.sprite.get(); }), sizeof(Sprite)},
+      {"Renderer::sharedMaterial",
+       [](WatchedTest& t) { t.meshRenderer->sharedMaterial = std::make_shared<Material>(); },
+       in([](WatchedTest& t) { return t.meshRenderer; }), sizeof(MeshRenderer)},
+      {"SpriteRenderer::color",
+       [](WatchedTest& t) {
+         t.spriteRenderer->color = Color{0, 0, 0, 1};
+       },
+       in([](WatchedTest& t) { return t.spriteRenderer; }), sizeof(SpriteRenderer)},
+      {"TextLabel::text", [](WatchedTest& t) { t.label->text = "8"; },
+       in([](WatchedTest& t) { return t.label; }), sizeof(TextLabel)},
+      {"Collider::isTrigger", [](WatchedTest& t) { t.box->isTrigger = true; },
+       in([](WatchedTest& t) { return t.box; }), sizeof(BoxCollider)},
+      {"a layer", [](WatchedTest& t) { t.label->gameObject().SetLayer(LayerMask::kWater); },
+       nullptr, 0},
+      {"Texture::SetPixel", [](WatchedTest& t) { t.texture->SetPixel(1, 1, Color::Black()); },
+       nullptr, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const std::uint64_t before = engine().StateCounter();
+    row.write(*this);
+    std::vector<const void*> written;
+    const bool known = engine().StateChangesSince(before, written);
+    if (!row.object) {
+      EXPECT_FALSE(known);
+      continue;
+    }
+    ASSERT_TRUE(known);
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_TRUE(Within(written[0], row.object(*this), row.size));
+  }
+  std::vector<const void*> written;
+  const std::uint64_t now = engine().StateCounter();
+  EXPECT_TRUE(engine().StateChangesSince(now, written));
+  EXPECT_TRUE(written.empty());
+  for (std::size_t i = 0; i <= StateJournal::kCapacity; ++i)
+    label->text = std::to_string(i);
+  EXPECT_FALSE(engine().StateChangesSince(now, written)) << "more than the journal keeps";
+  const std::uint64_t recent = engine().StateCounter() - 2;
+  written.clear();
+  EXPECT_TRUE(engine().StateChangesSince(recent, written));
+  EXPECT_EQ(written.size(), 2u);
+}
+
 // A scene's meshes are held read-only by their assets (a new one comes with the asset
 // loaded, above); the meshes that change are the renderer's own (merged markers and
 // numbers, interface shapes), and rebuilding those must not make the next frame walk the

@@ -351,6 +351,28 @@ TEST_F(FrameCacheTest, AFrameWhereOnlyTransformsMovedLooksOnlyAtThose) {
        [](FrameCacheTest& t) {
          t.At(2, 5).sprite->color = Color{1, 0, 1, 1};
        },
+       1},
+      {"a number's text changed", [](FrameCacheTest& t) { t.At(3, 6).label->text = "77"; }, 1},
+      {"a gem placed (its marker, its number and its gem, in a material of its own)",
+       [](FrameCacheTest& t) {
+         t.Place(t.At(4, 1), Color{1, 0, 0, 1});
+       },
+       3},
+      {"a gem placed while the stick moves",
+       [](FrameCacheTest& t) {
+         t.Place(t.At(4, 2), Color{1, 0, 0, 1});
+         t.At(6, 1).block->transform().SetLocalPosition(Vec3(0.1f, 0, 0));
+       },
+       6},
+      {"the material every gem shares recoloured",
+       [](FrameCacheTest& t) {
+         t.gemMaterial_->color = Color{0, 0, 1, 1};
+       },
+       kAll},
+      {"a gem's own material recoloured once it is placed",
+       [](FrameCacheTest& t) {
+         t.At(4, 1).gemRenderer->material().color = Color{0, 1, 1, 1};
+       },
        kAll},
       {"a block moved out of view (the list written again from what was kept)",
        [](FrameCacheTest& t) { t.At(2, 2).block->transform().SetLocalPosition(Vec3(90, 0, 0)); },
@@ -518,6 +540,71 @@ TEST_F(FrameCacheTest, EveryFrameOfASequenceOfChangesIsTheFrameFromScratch) {
       EXPECT_TRUE(SamePixels(*kept[i], *fresh[i])) << "frame " << i + 1;
     EXPECT_FALSE(SamePixels(*kept.front(), *kept.back()) && kept.size() > 2)
         << "the changes do not show at all";
+  }
+}
+
+// A placement is brought into the kept frame by looking at its own components only (no
+// walk of the scene); the frame is still the one drawn from scratch, whichever block
+// it is: the first in the walk (it anchors the merged markers), the last, the last one
+// of a colour (its merged group shrinks below merging, then goes), one beside a block
+// that moves, several in one frame.
+TEST_F(FrameCacheTest, APlacementLooksOnlyAtItsBlockAndDrawsTheFrameFromScratch) {
+  const Color red{1, 0.2f, 0.2f, 1};
+  const Color pink{1, 0.6f, 0.8f, 1};
+  auto place = [red](int row, int column) {
+    return [=](FrameCacheTest& t) { t.Place(t.At(row, column), red); };
+  };
+  // The top half of the markers in a colour of their own: a merged group of 32.
+  const Step pinkHalf = [pink](FrameCacheTest& t) {
+    for (int cell = kCells * kCells / 2; cell < kCells * kCells; ++cell)
+      t.At(cell / kCells, cell % kCells).sprite->color = pink;
+  };
+  std::vector<Step> lastOfAColour = {pinkHalf};
+  for (int cell = kCells * kCells / 2; cell < kCells * kCells; ++cell)
+    lastOfAColour.push_back(place(cell / kCells, cell % kCells));
+  struct Sequence {
+    const char* name;
+    std::vector<Step> steps;
+    std::size_t lookedAtMost;  // in every frame after the first step
+  };
+  const std::vector<Sequence> sequences = {
+      {"the first gem (the first block of the walk)", {place(0, 0), place(0, 1)}, 3},
+      {"the last block of the walk, then the one before", {place(7, 7), place(7, 6)}, 3},
+      {"the last gems of a colour, one a frame", lastOfAColour, 3},
+      {"a placement beside a moving block",
+       {[](FrameCacheTest& t) { t.At(2, 3).block->transform().SetLocalPosition(Vec3(0.1f, 0, 0)); },
+        [](FrameCacheTest& t) {
+          t.Place(t.At(2, 2), Color{0, 0, 1, 1});
+          t.At(2, 3).block->transform().SetLocalPosition(Vec3(0.3f, 0, 0));
+        },
+        [](FrameCacheTest& t) {
+          t.At(2, 3).block->transform().SetLocalPosition(Vec3(60, 0, 0));  // out of view
+          t.Place(t.At(2, 4), Color{0, 0, 1, 1});
+        }},
+       6},
+      {"three placements in one frame, then one taken back",
+       {[red](FrameCacheTest& t) {
+          t.Place(t.At(1, 1), red);
+          t.Place(t.At(5, 6), red);
+          t.Place(t.At(6, 0), red);
+        },
+        [](FrameCacheTest& t) { t.Unplace(t.At(5, 6)); }},
+       9},
+  };
+  for (const Sequence& sequence : sequences) {
+    SCOPED_TRACE(sequence.name);
+    std::vector<FrameStats> stats;
+    const auto kept = Pictures(sequence.steps, false, &stats);
+    const auto fresh = Pictures(sequence.steps, true);
+    ASSERT_EQ(kept.size(), fresh.size());
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+      EXPECT_TRUE(SamePixels(*kept[i], *fresh[i])) << "frame " << i + 1;
+      if (i > 0) {
+        EXPECT_LE(static_cast<std::size_t>(stats[i].lookedAt), sequence.lookedAtMost)
+            << "frame " << i + 1 << " walked the scene";
+      }
+    }
+    EXPECT_FALSE(SamePixels(*kept.front(), *kept.back())) << "the changes do not show at all";
   }
 }
 

@@ -122,8 +122,8 @@ Engine* Engine::CurrentOrNull() {
   return gCurrent;
 }
 
-void NoteWatchedWrite() {
-  if (tEngineThread && gCurrent) gCurrent->NoteStateChange();
+void NoteWatchedWrite(const void* at) {
+  if (tEngineThread && gCurrent) gCurrent->NoteStateChange(at);
 }
 
 // ---- objects ----------------------------------------------------------------------

@@ -17,9 +17,10 @@
 
 namespace gp {
 
-// Tells the running engine, if there is one, that a watched value changed. Only writes on
-// the engine's own thread are told; another thread's are of objects not handed over yet.
-void NoteWatchedWrite();
+// Tells the running engine, if there is one, that a watched value changed (`at`: where
+// it lives, when known). Only writes on the engine's own thread are told; another
+// thread's are of objects not handed over yet.
+void NoteWatchedWrite(const void* at = nullptr);
 
 template <class T>
 class Watched {
@@ -54,7 +55,7 @@ class Watched {
       if (value_ == value) return;
     }
     value_ = std::move(value);
-    NoteWatchedWrite();
+    NoteWatchedWrite(this);
   }
   const T& value() const { return value_; }
   operator const T&() const { return value_; }  // NOLINT: reads like a plain field

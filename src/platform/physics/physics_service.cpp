@@ -1,6 +1,7 @@
 #include "platform/physics.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/core/contained.h"
 #include "platform/physics/bullet/physics_world.h"
@@ -27,6 +28,7 @@ void PhysicsService::OnComponentAdded(Component& component) {
     // A new collider may take the memory of a removed one still listed: then that entry
     // now stands for the newcomer.
     if (removed_.erase(collider) == 0) colliders_.push_back(collider);
+    byAddressStale_ = true;
     fresh_.push_back(collider);
     collider->transform().WatchMoves();
     syncedChange_ = 0;
@@ -97,6 +99,7 @@ void PhysicsService::DropRemoved() {
   if (removed_.empty()) return;
   auto gone = [this](Collider* c) { return removed_.count(c) > 0; };
   colliders_.erase(std::remove_if(colliders_.begin(), colliders_.end(), gone), colliders_.end());
+  byAddressStale_ = true;
   fresh_.erase(std::remove_if(fresh_.begin(), fresh_.end(), gone), fresh_.end());
   changed_.erase(std::remove_if(changed_.begin(), changed_.end(), gone), changed_.end());
   removed_.clear();
@@ -117,9 +120,17 @@ void PhysicsService::Sync() {
 }
 
 bool PhysicsService::SyncMoved() {
-  if (!moves_.Joined() || syncedState_ != engine_.StateCounter()) return false;
+  if (!moves_.Joined()) return false;
+  written_.clear();
+  if (!engine_.StateChangesSince(syncedState_, written_)) return false;
   moved_.clear();
   if (!engine_.moves().Take(moves_, moved_)) return false;
+  syncedState_ = engine_.StateCounter();
+  // A collider reads nothing watched but its own fields (a layer is a change without an
+  // address): writes anywhere else leave the world as it is.
+  for (const void* at : written_) {
+    if (Collider* collider = ColliderAt(at)) SyncCollider(*collider);
+  }
   for (Collider* collider : fresh_)
     SyncCollider(*collider);
   fresh_.clear();
@@ -133,6 +144,21 @@ bool PhysicsService::SyncMoved() {
     }
   }
   return true;
+}
+
+Collider* PhysicsService::ColliderAt(const void* at) {
+  if (byAddressStale_) {
+    byAddress_ = colliders_;
+    std::sort(byAddress_.begin(), byAddress_.end(), std::less<const Collider*>());
+    byAddressStale_ = false;
+  }
+  const auto after = std::upper_bound(
+      byAddress_.begin(), byAddress_.end(), at,
+      [](const void* a, const Collider* c) { return std::less<const void*>()(a, c); });
+  if (after == byAddress_.begin()) return nullptr;
+  Collider* collider = *(after - 1);
+  constexpr std::size_t kLargest = std::max(sizeof(BoxCollider), sizeof(PictureSurfaceCollider));
+  return Within(at, collider, kLargest) && *collider->registered_ ? collider : nullptr;
 }
 
 bool PhysicsService::Raycast(const Ray& ray, RaycastHit* hit, float maxDistance,

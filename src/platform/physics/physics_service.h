@@ -38,10 +38,13 @@ class PhysicsService final : public EngineService {
 
  private:
   void SyncCollider(Collider& collider);
-  // Brings only the new, enabled or disabled colliders and those of moved transforms up
-  // to date, when nothing else can have changed since the last sync (the engine's state
-  // counter stayed); false when every collider must be looked at.
+  // Brings only the new, enabled or disabled colliders, those of moved transforms and
+  // those whose watched values were written up to date, when nothing else can have
+  // changed since the last sync (every state change since has a known address); false
+  // when every collider must be looked at.
   bool SyncMoved();
+  // The registered collider that holds address `at`, or nullptr.
+  Collider* ColliderAt(const void* at);
   void NoteChanged(Component& component);
   void DispatchTriggers();
   void DropRemoved();
@@ -59,6 +62,9 @@ class PhysicsService final : public EngineService {
   std::uint64_t syncedState_ = 0;
   MoveJournal::Reader moves_;
   std::vector<Transform*> moved_;
+  std::vector<const void*> written_;
+  std::vector<Collider*> byAddress_;  // colliders_ sorted by address, made again when stale
+  bool byAddressStale_ = true;
 };
 
 }  // namespace gp

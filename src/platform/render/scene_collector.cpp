@@ -73,12 +73,23 @@ void WalkSlots(std::vector<SlotT>& slots, std::vector<std::uint32_t>& at, const 
   }
 }
 
-// The slots the last walk saw placed again from what they keep (no component read).
+// A slot seen by the camera whose item may have changed since the last walk placed it.
+constexpr std::uint32_t kRecheck = 0xFFFFFFFBu;
+
+// The slots the last walk saw placed again from what they keep (no component read). With
+// `sameView` (the view as at the last walk), only the slots marked kRecheck can have come
+// into or gone out of view; the others keep where they were.
 template <class SlotT, class Box, class PutFn>
 void PlaceAgain(const std::vector<SlotT>& slots, std::vector<std::uint32_t>& at, const Box& box,
-                PutFn&& put) {
+                bool sameView, PutFn&& put) {
   for (std::size_t i = 0; i < slots.size(); ++i) {
-    if (at[i] != SceneDrawList::kUnseen) at[i] = PlaceInView(slots[i], box, put);
+    const std::uint32_t was = at[i];
+    if (was == SceneDrawList::kUnseen) continue;
+    if (!sameView || was == kRecheck) {
+      at[i] = PlaceInView(slots[i], box, put);
+    } else if (was != SceneDrawList::kHidden) {
+      at[i] = static_cast<std::uint32_t>(put(slots[i]));
+    }
   }
 }
 
@@ -196,7 +207,8 @@ void SceneCollector::Add(Component& component) {
     return;
   }
   joined_[&component] = {kind, nextOrder_++};
-  ++structure_;
+  byAddressStale_ = true;
+  NoteStructure(nullptr);
   component.transform().WatchMoves();
   if (component.enableNotified()) Enabled(component);
 }
@@ -205,7 +217,7 @@ void SceneCollector::Enabled(Component& component) {
   const auto it = joined_.find(&component);
   if (it == joined_.end() || removed_.count(&component) != 0) return;
   const auto [kind, order] = it->second;
-  ++structure_;
+  NoteStructure(&component);
   switch (kind) {
     case Kind::Mesh:
       meshWalk_.Join(order, static_cast<MeshRenderer*>(&component));
@@ -226,7 +238,7 @@ void SceneCollector::Disabled(Component& component) {
   const auto it = joined_.find(&component);
   if (it == joined_.end()) return;
   const auto [kind, order] = it->second;
-  ++structure_;
+  NoteStructure(&component);
   switch (kind) {
     case Kind::Mesh:
       meshWalk_.Leave(order);
@@ -254,7 +266,8 @@ void SceneCollector::Remove(Component& component) {
 
 void SceneCollector::Compact() {
   if (removed_.empty()) return;
-  ++structure_;
+  byAddressStale_ = true;
+  NoteStructure(nullptr);
   EraseRemoved(cameras_, removed_);
   EraseRemoved(meshes_, removed_);
   EraseRemoved(sprites_, removed_);
@@ -267,7 +280,7 @@ void SceneCollector::Compact() {
 }
 
 void SceneCollector::ClearCaches() {
-  ++structure_;
+  NoteStructure(nullptr);
   for (MeshSlot& slot : meshWalk_.Slots())
     slot.made = false;
   for (SpriteSlot& slot : spriteWalk_.Slots())
@@ -603,7 +616,6 @@ bool SceneCollector::SameScene(const Camera& camera, const ViewBox& box,
                                const SceneDrawList& out) const {
   const SceneDrawList::Seen& seen = out.seen;
   return seen.valid && seen.collector == this && seen.camera == &camera &&
-         seen.state == engine_->StateCounter() && seen.structure == structure_ &&
          seen.cullingMask == camera.cullingMask && seen.culls == box.culls &&
          out.itemRevisions.size() == out.items.size() &&
          out.textRevisions.size() == out.textCount && out.texts.size() >= out.textCount;
@@ -624,6 +636,9 @@ void SceneCollector::RememberWalk(const Camera& camera, const ViewBox& box, Scen
   seen.structure = structure_;
   seen.cullingMask = camera.cullingMask;
   seen.culls = box.culls;
+  seen.meshGeneration = meshWalk_.Generation();
+  seen.spriteGeneration = spriteWalk_.Generation();
+  seen.labelGeneration = labelWalk_.Generation();
   RememberView(box, seen);
   engine_->moves().Skip(seen.moves);  // the walk saw every move so far
 }
@@ -632,8 +647,22 @@ bool SceneCollector::CollectMoved(const Camera& camera, const ViewBox& box, Scen
   if (!engine_ || !SameScene(camera, box, out)) return false;
   // Particles are written afresh every frame they play.
   if (out.seen.particles != 0 || AnyBurstPlaying()) return false;
+  const bool changes =
+      out.seen.state != engine_->StateCounter() || out.seen.structure != structure_;
+  if (changes && !TakeChanges(out.seen)) return false;
   moved_.clear();
   if (!engine_->moves().Take(out.seen.moves, moved_)) return false;
+  if (changes) {
+    // The moved components are brought up to date with the changed ones, and the list is
+    // written again from the slots (a change of what is walked moves the items after it).
+    if (!ApplyChanges(camera, out) || !RewriteFromSlots(box, out, true)) {
+      out.seen.valid = false;
+      return false;
+    }
+    out.seen.state = engine_->StateCounter();
+    out.seen.structure = structure_;
+    return true;
+  }
   bool inPlace = out.seen.view == box.view &&
                  out.seen.box == Vec4(box.halfWidth, box.halfHeight, box.near, box.far);
   bool changed = false;
@@ -652,7 +681,7 @@ bool SceneCollector::CollectMoved(const Camera& camera, const ViewBox& box, Scen
     }
   }
   if (!inPlace) {
-    if (!RewriteFromSlots(box, out)) {
+    if (!RewriteFromSlots(box, out, false)) {
       out.seen.valid = false;
       return false;
     }
@@ -662,8 +691,11 @@ bool SceneCollector::CollectMoved(const Camera& camera, const ViewBox& box, Scen
   return true;
 }
 
-bool SceneCollector::RewriteFromSlots(const ViewBox& box, SceneDrawList& out) {
+bool SceneCollector::RewriteFromSlots(const ViewBox& box, SceneDrawList& out, bool sameView) {
   SceneDrawList::Seen& seen = out.seen;
+  if (sameView && !(seen.view == box.view &&
+                    seen.box == Vec4(box.halfWidth, box.halfHeight, box.near, box.far)))
+    sameView = false;
   std::vector<MeshSlot>& meshes = meshWalk_.AsWalked();
   std::vector<SpriteSlot>& sprites = spriteWalk_.AsWalked();
   std::vector<LabelSlot>& labels = labelWalk_.AsWalked();
@@ -672,11 +704,11 @@ bool SceneCollector::RewriteFromSlots(const ViewBox& box, SceneDrawList& out) {
     return false;
   Writer items(out);
   const auto putItem = [&](const auto& slot) { return items.Put(*slot.item, slot.revision); };
-  PlaceAgain(meshes, seen.meshAt, box, putItem);
-  PlaceAgain(sprites, seen.spriteAt, box, putItem);
+  PlaceAgain(meshes, seen.meshAt, box, sameView, putItem);
+  PlaceAgain(sprites, seen.spriteAt, box, sameView, putItem);
   bool textsChanged = false;
   std::size_t next = 0;
-  PlaceAgain(labels, seen.labelAt, box, [&](const LabelSlot& slot) {
+  PlaceAgain(labels, seen.labelAt, box, sameView, [&](const LabelSlot& slot) {
     textsChanged = PutText(out, next, *slot.item) || textsChanged;
     return next++;
   });
@@ -766,6 +798,162 @@ SceneCollector::Moved SceneCollector::PutMoved(const Component& component, const
       return Moved::Walk;
   }
   return Moved::Walk;
+}
+
+}  // namespace gp
+
+namespace gp {
+
+void SceneCollector::NoteStructure(const Component* toggled) {
+  ++structure_;
+  structureLog_.Note(structure_, toggled);
+}
+
+const Component* SceneCollector::ComponentAt(const void* at) {
+  if (byAddressStale_) {
+    byAddress_.clear();
+    for (const auto& [component, joined] : joined_) {
+      if (removed_.count(component) != 0) continue;
+      std::size_t size = 0;
+      switch (joined.first) {
+        case Kind::Mesh:
+          size = ComponentCast<SkinnedMeshRenderer>(const_cast<Component&>(*component))
+                     ? sizeof(SkinnedMeshRenderer)
+                     : sizeof(MeshRenderer);
+          break;
+        case Kind::Sprite:
+          size = sizeof(SpriteRenderer);
+          break;
+        case Kind::Label:
+          size = sizeof(TextLabel);
+          break;
+        case Kind::Burst:
+          size = sizeof(ParticleBurst);
+          break;
+      }
+      byAddress_.push_back({component, size});
+    }
+    std::sort(byAddress_.begin(), byAddress_.end(), [](const Placed& a, const Placed& b) {
+      return std::less<const Component*>()(a.component, b.component);
+    });
+    byAddressStale_ = false;
+  }
+  const auto after = std::upper_bound(byAddress_.begin(), byAddress_.end(), at,
+                                      [](const void* a, const Placed& placed) {
+                                        return std::less<const void*>()(a, placed.component);
+                                      });
+  if (after == byAddress_.begin()) return nullptr;
+  const Placed& placed = *(after - 1);
+  return Within(at, placed.component, placed.size) ? placed.component : nullptr;
+}
+
+bool SceneCollector::InTouchedOwnMaterial(const void* at) const {
+  for (const Component* component : touched_) {
+    const auto* renderer = ComponentCast<Renderer>(const_cast<Component&>(*component));
+    if (!renderer) continue;
+    const std::shared_ptr<Material>& material = renderer->sharedMaterial.value();
+    // Held by this renderer alone, the material is drawn by no one else.
+    if (material && material.use_count() == 1 && Within(at, material.get(), sizeof(Material)))
+      return true;
+  }
+  return false;
+}
+
+bool SceneCollector::TakeChanges(const SceneDrawList::Seen& seen) {
+  touched_.clear();
+  toggled_.clear();
+  written_.clear();
+  unresolved_.clear();
+  if (!structureLog_.Since(seen.structure, structure_, toggled_)) return false;
+  if (!engine_->StateChangesSince(seen.state, written_)) return false;
+  const auto touch = [this](const Component* component) {
+    const auto joined = joined_.find(component);
+    if (joined == joined_.end() || removed_.count(component) != 0) return false;
+    if (joined->second.first == Kind::Burst) return false;
+    touched_.push_back(component);
+    return true;
+  };
+  for (const void* toggled : toggled_) {
+    if (!touch(static_cast<const Component*>(toggled))) return false;
+  }
+  for (const void* at : written_) {
+    const Component* component = ComponentAt(at);
+    if (!component) {
+      unresolved_.push_back(at);
+    } else if (!touch(component)) {
+      return false;
+    }
+  }
+  for (const void* at : unresolved_) {
+    if (!InTouchedOwnMaterial(at)) return false;
+  }
+  return true;
+}
+
+namespace {
+
+// A touched component's slot brought up to date and marked for the list written again
+// from the slots: seen (placed again there) or not.
+template <class Walk, class RefreshFn>
+void TouchSlot(Walk& walk, std::vector<std::uint32_t>& at, std::uint64_t order,
+               const Camera& camera, RefreshFn&& refresh) {
+  const std::size_t index = walk.IndexOf(order);
+  if (index == Walk::npos) return;  // not walked
+  auto& slot = walk.AsWalked()[index];
+  if (!slot.component || !SeenBy(*slot.component, camera)) {
+    at[index] = SceneDrawList::kUnseen;
+    return;
+  }
+  refresh(slot);
+  at[index] = kRecheck;
+}
+
+}  // namespace
+
+bool SceneCollector::ApplyChanges(const Camera& camera, SceneDrawList& out) {
+  SceneDrawList::Seen& seen = out.seen;
+  for (Transform* transform : moved_) {
+    for (const auto& component : transform->gameObject().Components()) {
+      const auto joined = joined_.find(component.get());
+      if (joined == joined_.end()) continue;
+      if (joined->second.first == Kind::Burst) return false;
+      touched_.push_back(component.get());
+    }
+  }
+  std::sort(touched_.begin(), touched_.end(), std::less<const Component*>());
+  touched_.erase(std::unique(touched_.begin(), touched_.end()), touched_.end());
+  if (seen.meshGeneration != meshWalk_.Generation() ||
+      seen.spriteGeneration != spriteWalk_.Generation() ||
+      seen.labelGeneration != labelWalk_.Generation() ||
+      seen.meshAt.size() > meshWalk_.AsWalked().size() ||
+      seen.spriteAt.size() > spriteWalk_.AsWalked().size() ||
+      seen.labelAt.size() > labelWalk_.AsWalked().size())
+    return false;
+  meshWalk_.SlotsKeeping(seen.meshAt);
+  spriteWalk_.SlotsKeeping(seen.spriteAt);
+  labelWalk_.SlotsKeeping(seen.labelAt);
+  seen.meshGeneration = meshWalk_.Generation();
+  seen.spriteGeneration = spriteWalk_.Generation();
+  seen.labelGeneration = labelWalk_.Generation();
+  for (const Component* component : touched_) {
+    ++looked_;
+    const auto [kind, order] = joined_.at(component);
+    switch (kind) {
+      case Kind::Mesh:
+        TouchSlot(meshWalk_, seen.meshAt, order, camera, [&](MeshSlot& slot) { Refresh(slot); });
+        break;
+      case Kind::Sprite:
+        TouchSlot(spriteWalk_, seen.spriteAt, order, camera,
+                  [&](SpriteSlot& slot) { Refresh(slot, StateOf(slot.component->sprite.get())); });
+        break;
+      case Kind::Label:
+        TouchSlot(labelWalk_, seen.labelAt, order, camera, [&](LabelSlot& slot) { Refresh(slot); });
+        break;
+      case Kind::Burst:
+        return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace gp

@@ -23,8 +23,12 @@
 // own joins, leaves and enablings stay, only the transforms in the engine's move journal
 // can have changed what a component is drawn as; their slots are looked at and their
 // items written in place, or, when one comes into or goes out of view or the camera's
-// view moved, the list is written again from the slots alone. Anything else (particles
-// playing, a lost journal, another culling mask) walks as before.
+// view moved, the list is written again from the slots alone. Components enabled or
+// disabled, and watched values written in the components the collector draws (or in a
+// material only one of them holds), are brought up to date the same way: only those
+// components are looked at, and the list is written again from the slots. Anything else
+// (particles playing, a lost journal, a change with no known place, components added or
+// removed, another culling mask) walks as before.
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
@@ -39,6 +43,7 @@
 #include <vector>
 
 #include "platform/core/move_journal.h"
+#include "platform/core/state_journal.h"
 #include "platform/render.h"
 #include "platform/render/camera.h"
 #include "platform/render/draw_list.h"
@@ -71,7 +76,8 @@ struct SceneDrawList {
     std::uint32_t cullingMask = 0;
     std::uint64_t state = 0;      // the engine's state counter
     std::uint64_t structure = 0;  // the collector's joins and leaves
-    std::size_t particles = 0;    // particle items written
+    std::uint64_t meshGeneration = 0, spriteGeneration = 0, labelGeneration = 0;
+    std::size_t particles = 0;  // particle items written
     MoveJournal::Reader moves;
     // Per slot of each walk: where its item went in the list, or kHidden / kUnseen.
     std::vector<std::uint32_t> meshAt, spriteAt, labelAt;
@@ -108,11 +114,18 @@ class JoinOrderWalk {
   std::vector<SlotT>& AsWalked() { return slots_; }
   static constexpr std::size_t npos = ~std::size_t{0};
   std::size_t IndexOf(std::uint64_t order) const;
+  // Slots() for a caller that kept `at` (one entry per slot as last walked; slots joined
+  // at the end since have none yet): `at` follows the slots as they are tidied, kUnseen
+  // for those that joined since.
+  std::vector<SlotT>& SlotsKeeping(std::vector<std::uint32_t>& at);
+  // Changes whenever the slots are tidied (their indices change).
+  std::uint64_t Generation() const { return generation_; }
 
  private:
   std::vector<SlotT> slots_;  // rising order
   std::vector<SlotT> aside_;  // joined out of order since the last walk
   std::size_t empty_ = 0;
+  std::uint64_t generation_ = 1;
 };
 
 class SceneCollector {
@@ -248,6 +261,19 @@ class SceneCollector {
   void Refresh(LabelSlot& slot);
   // The moved-transforms path; false when the list must be walked instead.
   bool CollectMoved(const Camera& camera, const ViewBox& box, SceneDrawList& out);
+  // Gathers the components enabled, disabled or written to since the list was seen into
+  // touched_; false when a change could be anywhere.
+  bool TakeChanges(const SceneDrawList::Seen& seen);
+  // Tidies the walks keeping the list's places and brings the touched slots up to date;
+  // false when the places are not those of the last walk.
+  bool ApplyChanges(const Camera& camera, SceneDrawList& out);
+  // The drawable component holding address `at`, or nullptr.
+  const Component* ComponentAt(const void* at);
+  // Whether `at` lies in a material that only one touched renderer holds.
+  bool InTouchedOwnMaterial(const void* at) const;
+  // Notes a change of the walks (`toggled`: the component enabled or disabled, nullptr:
+  // anything else).
+  void NoteStructure(const Component* toggled);
   bool SameScene(const Camera& camera, const ViewBox& box, const SceneDrawList& out) const;
   void RememberWalk(const Camera& camera, const ViewBox& box, SceneDrawList& out);
   void RememberView(const ViewBox& box, SceneDrawList::Seen& seen);
@@ -257,8 +283,9 @@ class SceneCollector {
   Moved PutMoved(const Component& component, const Camera& camera, const ViewBox& box,
                  SceneDrawList& out, bool inPlace, bool& changed);
   // Writes the list again from the slots alone (every kept item is up to date; what the
-  // camera sees of them may not be); false when the slots are not those of the last walk.
-  bool RewriteFromSlots(const ViewBox& box, SceneDrawList& out);
+  // camera sees of them may not be, unless `sameView` and the slot is not marked to be
+  // looked at again); false when the slots are not those of the last walk.
+  bool RewriteFromSlots(const ViewBox& box, SceneDrawList& out, bool sameView);
   // Writes text `at` of the list; true when it differed.
   static bool PutText(SceneDrawList& out, std::size_t at, const TextItem& kept);
   void Make(MeshSlot& slot, MeshInputs inputs);
@@ -288,6 +315,17 @@ class SceneCollector {
   std::size_t looked_ = 0;
   Engine* engine_ = nullptr;
   std::uint64_t structure_ = 1;  // bumped by every join, leave and removal
+  StateJournal structureLog_;    // what each bump of structure_ was
+  // The drawable components that joined, by address (with their sizes), made again when
+  // stale.
+  struct Placed {
+    const Component* component = nullptr;
+    std::size_t size = 0;
+  };
+  std::vector<Placed> byAddress_;
+  bool byAddressStale_ = true;
+  std::vector<const void*> written_, toggled_, unresolved_;
+  std::vector<const Component*> touched_;
   std::vector<Transform*> moved_;
   // The sprites met, with their values as last seen.
   std::unordered_map<const Sprite*, SpriteState> spriteStates_;
@@ -361,8 +399,10 @@ std::vector<SlotT>& JoinOrderWalk<SlotT>::Slots() {
   if (empty_ * 8 > slots_.size() || (!aside_.empty() && empty_ > 0)) {
     std::erase_if(slots_, [](const SlotT& slot) { return slot.component == nullptr; });
     empty_ = 0;
+    ++generation_;
   }
   if (!aside_.empty()) {
+    ++generation_;
     const auto byOrder = [](const SlotT& a, const SlotT& b) { return a.order < b.order; };
     std::sort(aside_.begin(), aside_.end(), byOrder);
     const auto middle = static_cast<std::ptrdiff_t>(slots_.size());
@@ -370,6 +410,51 @@ std::vector<SlotT>& JoinOrderWalk<SlotT>::Slots() {
     aside_.clear();
     std::inplace_merge(slots_.begin(), slots_.begin() + middle, slots_.end(), byOrder);
   }
+  return slots_;
+}
+
+template <class SlotT>
+std::vector<SlotT>& JoinOrderWalk<SlotT>::SlotsKeeping(std::vector<std::uint32_t>& at) {
+  at.resize(slots_.size(), SceneDrawList::kUnseen);  // joined at the end since
+  const bool erase = empty_ * 8 > slots_.size() || (!aside_.empty() && empty_ > 0);
+  if (!erase && aside_.empty()) return slots_;
+  ++generation_;
+  if (erase) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+      if (!slots_[i].component) continue;
+      if (kept != i) {
+        slots_[kept] = std::move(slots_[i]);
+        at[kept] = at[i];
+      }
+      ++kept;
+    }
+    slots_.resize(kept);
+    at.resize(kept);
+    empty_ = 0;
+  }
+  if (aside_.empty()) return slots_;
+  // Merged from the back: the kept slots move up to make room for those joined.
+  std::sort(aside_.begin(), aside_.end(),
+            [](const SlotT& a, const SlotT& b) { return a.order < b.order; });
+  std::size_t from = slots_.size();
+  std::size_t joining = aside_.size();
+  std::size_t to = from + joining;
+  slots_.resize(to);
+  at.resize(to);
+  while (joining > 0) {
+    --to;
+    if (from > 0 && slots_[from - 1].order > aside_[joining - 1].order) {
+      --from;
+      slots_[to] = std::move(slots_[from]);
+      at[to] = at[from];
+    } else {
+      --joining;
+      slots_[to] = std::move(aside_[joining]);
+      at[to] = SceneDrawList::kUnseen;
+    }
+  }
+  aside_.clear();
   return slots_;
 }
 
