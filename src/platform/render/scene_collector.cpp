@@ -655,7 +655,10 @@ bool SceneCollector::CollectMoved(const Camera& camera, const ViewBox& box, Scen
   if (changes) {
     // The moved components are brought up to date with the changed ones, and the list is
     // written again from the slots (a change of what is walked moves the items after it).
-    if (!ApplyChanges(camera, out) || !RewriteFromSlots(box, out, true)) {
+    const bool sameView = out.seen.view == box.view &&
+                          out.seen.box == Vec4(box.halfWidth, box.halfHeight, box.near, box.far);
+    if (!ApplyChanges(camera, out) ||
+        !(sameView ? WriteAgainKeeping(box, out) : RewriteFromSlots(box, out, false))) {
       out.seen.valid = false;
       return false;
     }
@@ -687,6 +690,100 @@ bool SceneCollector::CollectMoved(const Camera& camera, const ViewBox& box, Scen
     }
     return true;
   }
+  if (changed) out.revision = NextListRevision();
+  return true;
+}
+
+bool SceneCollector::WriteAgainKeeping(const ViewBox& box, SceneDrawList& out) {
+  SceneDrawList::Seen& seen = out.seen;
+  const std::size_t items = out.items.size();
+  const std::size_t texts = out.textCount;
+  if (seen.meshAt.size() != meshWalk_.AsWalked().size() ||
+      seen.spriteAt.size() != spriteWalk_.AsWalked().size() ||
+      seen.labelAt.size() != labelWalk_.AsWalked().size() || out.itemRevisions.size() != items ||
+      out.textRevisions.size() != texts || out.texts.size() < texts)
+    return false;
+  keptItems_.clear();
+  keptItemRevisions_.clear();
+  keptTexts_.clear();
+  keptTextRevisions_.clear();
+  // Each slot's place is where its item was (moved along, a run of them at a time), or
+  // looked at again.
+  bool fits = true;
+  const auto keep = [&](auto& slots, std::vector<std::uint32_t>& at, auto&& fromSlot,
+                        auto&& fromList, std::size_t listSize, std::size_t& placed) {
+    std::size_t runFrom = 0, runSize = 0;  // a run of the old list, taken whole
+    const auto flush = [&] {
+      if (runSize > 0) fromList(runFrom, runSize);
+      runSize = 0;
+    };
+    for (std::size_t i = 0; i < at.size(); ++i) {
+      const std::uint32_t was = at[i];
+      if (was == SceneDrawList::kUnseen || was == SceneDrawList::kHidden) continue;
+      if (was == kRecheck) {
+        const auto& slot = slots[i];
+        if (slot.drawable && box.Sees(slot.centre, slot.radius)) {
+          flush();
+          fromSlot(slot);
+          at[i] = static_cast<std::uint32_t>(placed++);
+        } else {
+          at[i] = SceneDrawList::kHidden;
+        }
+      } else if (was < listSize) {
+        if (runSize == 0 || runFrom + runSize != was) {
+          flush();
+          runFrom = was;
+        }
+        ++runSize;
+        at[i] = static_cast<std::uint32_t>(placed++);
+      } else {
+        fits = false;
+        return;
+      }
+    }
+    flush();
+  };
+  const auto itemFromSlot = [&](const auto& slot) {
+    keptItems_.push_back(*slot.item);
+    keptItemRevisions_.push_back(slot.revision);
+  };
+  const auto itemsFromList = [&](std::size_t from, std::size_t count) {
+    const auto first = static_cast<std::ptrdiff_t>(from);
+    const auto last = static_cast<std::ptrdiff_t>(from + count);
+    keptItems_.insert(keptItems_.end(), out.items.begin() + first, out.items.begin() + last);
+    keptItemRevisions_.insert(keptItemRevisions_.end(), out.itemRevisions.begin() + first,
+                              out.itemRevisions.begin() + last);
+  };
+  keptItems_.reserve(items + 8);
+  keptItemRevisions_.reserve(items + 8);
+  keptTexts_.reserve(texts + 8);
+  keptTextRevisions_.reserve(texts + 8);
+  std::size_t itemsPlaced = 0, textsPlaced = 0;
+  keep(meshWalk_.AsWalked(), seen.meshAt, itemFromSlot, itemsFromList, items, itemsPlaced);
+  keep(spriteWalk_.AsWalked(), seen.spriteAt, itemFromSlot, itemsFromList, items, itemsPlaced);
+  keep(
+      labelWalk_.AsWalked(), seen.labelAt,
+      [&](const LabelSlot& slot) {
+        keptTexts_.push_back(*slot.item);
+        keptTextRevisions_.push_back(slot.revision);
+      },
+      [&](std::size_t from, std::size_t count) {
+        const auto first = static_cast<std::ptrdiff_t>(from);
+        const auto last = static_cast<std::ptrdiff_t>(from + count);
+        std::move(out.texts.begin() + first, out.texts.begin() + last,
+                  std::back_inserter(keptTexts_));
+        keptTextRevisions_.insert(keptTextRevisions_.end(), out.textRevisions.begin() + first,
+                                  out.textRevisions.begin() + last);
+      },
+      texts, textsPlaced);
+  if (!fits) return false;
+  const bool changed =
+      keptItemRevisions_ != out.itemRevisions || keptTextRevisions_ != out.textRevisions;
+  out.items.swap(keptItems_);
+  out.itemRevisions.swap(keptItemRevisions_);
+  out.texts.swap(keptTexts_);
+  out.textRevisions.swap(keptTextRevisions_);
+  out.textCount = out.texts.size();
   if (changed) out.revision = NextListRevision();
   return true;
 }
