@@ -14,7 +14,7 @@ bool FrameTarget::Bind(int width, int height) {
   if (!Holds(width, height)) {
     framebuffer_.reset();
     try {
-      framebuffer_.emplace(width, height);
+      framebuffer_.emplace(width, height, withDepth_);
     } catch (const std::exception& e) {
       if (!failedSize_ || *failedSize_ != std::make_pair(width, height))
         Log::Error("Display: no " + name_ + " target to draw into: " + e.what());

@@ -12,7 +12,9 @@ namespace gp {
 class FrameTarget {
  public:
   // `name` says in the log line which target could not be made ("game frame").
-  explicit FrameTarget(std::string name) : name_(std::move(name)) {}
+  // `withDepth` false: a colour buffer only (see Framebuffer).
+  explicit FrameTarget(std::string name, bool withDepth = true)
+      : name_(std::move(name)), withDepth_(withDepth) {}
 
   // Binds a target of width x height pixels for drawing and reading. False when none
   // can be made at that size (logged once for each size that fails).
@@ -30,6 +32,7 @@ class FrameTarget {
 
  private:
   std::string name_;
+  bool withDepth_ = true;
   std::optional<Framebuffer> framebuffer_;
   std::optional<std::pair<int, int>> failedSize_;
 };

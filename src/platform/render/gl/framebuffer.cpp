@@ -7,7 +7,7 @@
 
 namespace gp {
 
-Framebuffer::Framebuffer(int width, int height) : width_(width), height_(height) {
+Framebuffer::Framebuffer(int width, int height, bool withDepth) : width_(width), height_(height) {
   GLint maxSize = 0;
   glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
   if (width < 1 || height < 1 || width > maxSize || height > maxSize) {
@@ -18,16 +18,20 @@ Framebuffer::Framebuffer(int width, int height) : width_(width), height_(height)
   colour_ = gl::MakeRenderbuffer();
   glBindRenderbuffer(GL_RENDERBUFFER, colour_.Get());
   glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-  depth_ = gl::MakeRenderbuffer();
-  glBindRenderbuffer(GL_RENDERBUFFER, depth_.Get());
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+  if (withDepth) {
+    depth_ = gl::MakeRenderbuffer();
+    glBindRenderbuffer(GL_RENDERBUFFER, depth_.Get());
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+  }
   glBindRenderbuffer(GL_RENDERBUFFER, 0);
 
   framebuffer_ = gl::MakeFramebufferObject();
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.Get());
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_.Get());
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                            depth_.Get());
+  if (withDepth) {
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                              depth_.Get());
+  }
   const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
   if (status != GL_FRAMEBUFFER_COMPLETE) {
     char text[64];

@@ -1,6 +1,7 @@
 #pragma once
-// An offscreen render target: a GL framebuffer object with an RGBA8 colour buffer and
-// a 24-bit depth buffer. Needs a current GL context to be made, used and destroyed.
+// An offscreen render target: a GL framebuffer object with an RGBA8 colour buffer and,
+// unless asked to go without, a 24-bit depth buffer. Needs a current GL context to be made, used
+// and destroyed.
 #include <cstdint>
 #include <vector>
 
@@ -11,8 +12,9 @@ namespace gp {
 class Framebuffer {
  public:
   // Throws std::invalid_argument for a size below 1 or above what the GL allows, and
-  // std::runtime_error when the GL reports the framebuffer incomplete.
-  Framebuffer(int width, int height);
+  // std::runtime_error when the GL reports the framebuffer incomplete. Without a depth
+  // buffer every depth test passes (a target for views drawn flat, in order).
+  Framebuffer(int width, int height, bool withDepth = true);
   Framebuffer(Framebuffer&&) noexcept = default;
   Framebuffer& operator=(Framebuffer&&) noexcept = default;
 

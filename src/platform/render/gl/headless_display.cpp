@@ -59,7 +59,9 @@ class HeadlessDisplay final : public Display {
  private:
   std::optional<EglHeadlessContext> context_;
   FrameTarget game_{"game frame"};
-  FrameTarget screen_{"screen"};
+  // The views above the game's frame are drawn flat, in order (the interface's lists):
+  // the screen needs no depth buffer, which saves a screen's worth of memory.
+  FrameTarget screen_{"screen", false};
   std::optional<GlRenderer> renderer_;
 };
 
