@@ -1,4 +1,9 @@
-# Third-party libraries, all from Debian packages (scripts/deps installs them).
+# Third-party libraries, all from Debian packages (scripts/deps installs them); the browser
+# build's come from cmake/WebDependencies.cmake.
+if(EMSCRIPTEN)
+  include(cmake/WebDependencies.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(SDL2 CONFIG REQUIRED)

@@ -68,7 +68,7 @@ std::optional<std::string> PictureKey(const std::filesystem::path& picture,
   const auto modified = std::filesystem::last_write_time(picture, failure);
   if (failure) return std::nullopt;
   return "gempaint picture board 1\nbytes " + std::to_string(bytes) + "\nmodified " +
-         std::to_string(modified.time_since_epoch().count()) + "\nsize " +
+         std::to_string(static_cast<long long>(modified.time_since_epoch().count())) + "\nsize " +
          std::to_string(reduction.width) + "x" + std::to_string(reduction.height) + "\ncolours " +
          std::to_string(reduction.colours) + "\n";
 }

@@ -1,6 +1,8 @@
 #include "flow/picture_worker.h"
 
+#include <chrono>
 #include <exception>
+#include <system_error>
 #include <string_view>
 
 #include "platform/files.h"
@@ -14,7 +16,13 @@ constexpr std::uintmax_t kMaxStoredBoardBytes = 16u * 1024u * 1024u;
 }  // namespace
 
 PictureWorker::PictureWorker(board::PictureReduction reduction, std::uint32_t seed)
-    : reduction_(reduction), seed_(seed), thread_([this](std::stop_token stop) { Run(stop); }) {}
+    : reduction_(reduction), seed_(seed) {
+  try {
+    thread_ = std::jthread([this](std::stop_token stop) { Run(stop); });
+  } catch (const std::system_error&) {
+    // No thread to be had (a page without workers): TakeFinished does one job a call.
+  }
+}
 
 PictureWorker::~PictureWorker() {
   thread_.request_stop();
@@ -32,6 +40,11 @@ void PictureWorker::Submit(PictureJob job) {
 }
 
 std::vector<PictureJobResult> PictureWorker::TakeFinished() {
+  if (!thread_.joinable() && !jobs_.empty()) {
+    PictureJob job = std::move(jobs_.front());
+    jobs_.pop_front();
+    finished_.push_back(Do(job));
+  }
   std::lock_guard lock(mutex_);
   std::vector<PictureJobResult> taken;
   taken.swap(finished_);
@@ -44,7 +57,15 @@ void PictureWorker::Run(std::stop_token stop) {
     PictureJob job;
     {
       std::unique_lock lock(mutex_);
+#ifdef __EMSCRIPTEN__
+      // The browser's library has no wait that a stop ends; a timed wait looks again.
+      while (jobs_.empty()) {
+        if (stop.stop_requested()) return;
+        wake_.wait_for(lock, std::chrono::milliseconds(50));
+      }
+#else
       if (!wake_.wait(lock, stop, [this] { return !jobs_.empty(); })) return;
+#endif
       job = std::move(jobs_.front());
       jobs_.pop_front();
     }

@@ -51,7 +51,8 @@ class PictureWorker {
   PictureWorker& operator=(const PictureWorker&) = delete;
 
   void Submit(PictureJob job);
-  // The results finished since the last call, in the order they finished.
+  // The results finished since the last call, in the order they finished. Without a
+  // thread (none to be had), each call first does the next job itself.
   std::vector<PictureJobResult> TakeFinished();
   // Jobs submitted whose results have not been taken yet.
   std::size_t Outstanding() const { return outstanding_; }

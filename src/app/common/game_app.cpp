@@ -160,11 +160,15 @@ const std::vector<OptionSpec>& GameOptionSpecs() {
 }
 
 bool HasDisplay() {
+#ifdef __EMSCRIPTEN__
+  return true;  // the page's canvas
+#else
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
     const char* value = std::getenv(name);
     if (value && *value) return true;
   }
   return false;
+#endif
 }
 
 int RunHeadless(const GameOptions& options, std::string& out) {

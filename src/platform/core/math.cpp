@@ -15,10 +15,12 @@ std::string Color::ToString() const {
 std::size_t ColorHash::operator()(const Color& c) const {
   std::uint32_t bits[4];
   std::memcpy(bits, &c, sizeof bits);
-  std::size_t h = 1469598103934665603ull;
+  // 64-bit FNV-1a, folded where std::size_t is narrower (WebAssembly).
+  std::uint64_t h = 1469598103934665603ull;
   for (std::uint32_t b : bits)
     h = (h ^ b) * 1099511628211ull;
-  return h;
+  if constexpr (sizeof(std::size_t) < sizeof h) h ^= h >> 32;
+  return static_cast<std::size_t>(h);
 }
 
 Quat EulerToQuat(const Vec3& degrees) {

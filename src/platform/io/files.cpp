@@ -1,5 +1,7 @@
 #include "platform/files.h"
 
+#include "platform/io/storage_sync.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -217,6 +219,7 @@ void WriteFileAtomic(const fs::path& file, std::span<const std::string_view> pie
   if (const int error = CloseFd(fd.Release())) fail(error);
   if (::rename(temp.c_str(), target.c_str()) != 0) fail(errno);
   SyncFolder(target.parent_path());
+  KeepWrittenFiles();
 }
 
 void WriteFileAtomic(const fs::path& file, std::span<const std::uint8_t> bytes) {

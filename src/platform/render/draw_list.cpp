@@ -184,7 +184,8 @@ std::optional<std::span<const Mesh::Rewrite>> Mesh::RewritesSince(std::uint64_t 
   const auto after =
       std::upper_bound(rewrites_.begin(), rewrites_.end(), version,
                        [](std::uint64_t v, const Rewrite& rewrite) { return v < rewrite.version; });
-  return std::span<const Rewrite>(after, rewrites_.end());
+  return std::span<const Rewrite>(rewrites_.data() + (after - rewrites_.begin()),
+                                  static_cast<std::size_t>(rewrites_.end() - after));
 }
 
 void Mesh::ComputeBounds() {

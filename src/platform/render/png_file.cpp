@@ -11,6 +11,7 @@
 
 #include "platform/files.h"
 #include "platform/render.h"
+#include "platform/io/storage_sync.h"
 
 namespace gp {
 
@@ -145,6 +146,7 @@ PngSaveResult SavePngFile(const std::filesystem::path& path, const Texture& text
   }
   temporary.Release();
   SyncFolder(target.parent_path());
+  KeepWrittenFiles();
   return {};
 }
 

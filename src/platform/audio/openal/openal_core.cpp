@@ -99,6 +99,9 @@ std::shared_ptr<Core> Core::OpenDefault() {
 }
 
 std::shared_ptr<Core> Core::OpenLoopback() {
+#ifdef __EMSCRIPTEN__
+  return nullptr;
+#else
   if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return nullptr;
   auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
       alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
@@ -128,6 +131,7 @@ std::shared_ptr<Core> Core::OpenLoopback() {
       new Core(std::move(device), std::move(context), "loopback", rate, render, float_samples));
   core->MakeCurrent();
   return core;
+#endif
 }
 
 void Core::MakeCurrent() {

@@ -4,7 +4,12 @@
 // use; a buffer is released once its clip is gone.
 #include <AL/al.h>
 #include <AL/alc.h>
+#ifdef __EMSCRIPTEN__
+// Web Audio has no loopback device; only the renderer's type is needed.
+using LPALCRENDERSAMPLESSOFT = void (*)(ALCdevice*, ALCvoid*, ALCsizei);
+#else
 #include <AL/alext.h>
+#endif
 
 #include <map>
 #include <memory>

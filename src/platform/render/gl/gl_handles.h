@@ -1,7 +1,7 @@
 #pragma once
 // Owning handles of GL objects: each deletes its object when it goes, and moves but
 // does not copy. The GL context must be current whenever one is made or destroyed.
-#include <epoxy/gl.h>
+#include "platform/render/gl/gl_api.h"
 
 #include <utility>
 

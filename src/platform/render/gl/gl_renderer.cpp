@@ -37,7 +37,7 @@ struct GlRenderer::State {
 
   GlyphAtlas glyphs;
   std::shared_ptr<gl::ProgramCache> programCache;
-  bool es = !epoxy_is_desktop_gl();
+  bool es = !gl::IsDesktopGl();
   DirectionalLight light;
   RenderStats stats;
   std::uint64_t frame = 0;

@@ -1,6 +1,6 @@
 #include "platform/render/gl/pixel_readback.h"
 
-#include <epoxy/gl.h>
+#include "platform/render/gl/gl_api.h"
 
 namespace gp::gl {
 

@@ -323,12 +323,16 @@ std::string DriverIdentity() {
 }
 
 bool HasProgramBinaries() {
+#ifdef __EMSCRIPTEN__
+  return false;  // WebGL 2 keeps no program binaries
+#else
   if (epoxy_is_desktop_gl() && epoxy_gl_version() < 41 &&
       !epoxy_has_gl_extension("GL_ARB_get_program_binary"))
     return false;
   GLint formats = 0;
   glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
   return formats > 0;
+#endif
 }
 
 ProgramKey ShadingProgramKey(Shading shading, ProgramForm form, bool es) {

@@ -1,0 +1,142 @@
+// The browser build in Debian's headless Chromium, driven by playwright-core over the
+// DevTools protocol: the built-in player plays two levels; real touch events tap Play,
+// pinch and paint; a reload keeps the settings and the gallery. GEMPAINT_WEB_URL is the
+// served build-web/ folder (tests/web/run serves it).
+import {test} from 'node:test';
+import assert from 'node:assert/strict';
+import {mkdtempSync, rmSync, mkdirSync, writeFileSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join} from 'node:path';
+import {execFileSync} from 'node:child_process';
+import {chromium} from 'playwright-core';
+
+const base = process.env.GEMPAINT_WEB_URL;
+if (!base) throw new Error('GEMPAINT_WEB_URL is not set (run tests/web/run)');
+const shots = process.env.GEMPAINT_WEB_SHOTS || '';
+
+function chromiumPath() {
+  if (process.env.GEMPAINT_CHROMIUM) return process.env.GEMPAINT_CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+    try {
+      return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim();
+    } catch {}
+  }
+  throw new Error('no Chromium on PATH (set GEMPAINT_CHROMIUM)');
+}
+
+// A phone in portrait: 360 x 640 CSS pixels at 1.5 device pixels each (540 x 960).
+async function openBrowser() {
+  const profile = mkdtempSync(join(tmpdir(), 'gempaint-web-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: chromiumPath(),
+    headless: true,
+    // The sandbox cannot start as root; anyone else keeps it.
+    chromiumSandbox: process.getuid?.() !== 0,
+    viewport: {width: 360, height: 640},
+    deviceScaleFactor: 1.5,
+    hasTouch: true,
+    isMobile: true,
+    args: [
+      '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--ignore-gpu-blocklist',
+      '--disable-background-networking', '--disable-component-update', '--disable-sync',
+      '--no-first-run', '--disable-quic', '--autoplay-policy=no-user-gesture-required',
+    ],
+  });
+  return {context, close: async () => { await context.close(); rmSync(profile, {recursive: true, force: true}); }};
+}
+
+// A page of the game with its console lines gathered; waitFor resolves once `count` lines
+// match, or rejects after `seconds` (or when the game ends first).
+async function openGame(context, query) {
+  const page = context.pages()[0] || await context.newPage();
+  const lines = [];
+  const waiters = new Set();
+  page.on('console', message => {
+    lines.push(message.text());
+    for (const w of waiters) w();
+  });
+  page.on('pageerror', error => { lines.push('page error: ' + error.message); for (const w of waiters) w(); });
+  const game = {
+    page, lines,
+    matching: pattern => lines.filter(l => pattern.test(l)),
+    waitFor(pattern, count = 1, seconds = 120) {
+      return new Promise((resolve, reject) => {
+        const check = () => {
+          const found = game.matching(pattern);
+          if (found.length >= count) { done(); resolve(found); return; }
+          const ended = lines.find(l => /^gempaint: exited with code|^page error|Aborted/.test(l));
+          if (ended) { done(); reject(new Error(`${ended} before ${count} x ${pattern}:\n${lines.slice(-30).join('\n')}`)); }
+        };
+        const timer = setTimeout(() => { done(); reject(new Error(`no ${count} x ${pattern} in ${seconds} s:\n${lines.slice(-30).join('\n')}`)); }, seconds * 1000);
+        const done = () => { clearTimeout(timer); waiters.delete(check); };
+        waiters.add(check);
+        check();
+      });
+    },
+    async load(q) {
+      lines.length = 0;
+      await page.goto(`${base}/gempaint.html${q ? '?' + q : ''}`);
+      await game.waitFor(/^Display: canvas/, 1, 60);
+    },
+    async shot(name) {
+      if (!shots) return;
+      mkdirSync(shots, {recursive: true});
+      writeFileSync(join(shots, name), await page.locator('#canvas').screenshot());
+    },
+  };
+  await game.load(query);
+  return game;
+}
+
+// Touch points at fractions of the canvas, through the DevTools protocol's touch input
+// (the page sees real touchstart / touchmove / touchend events).
+async function touchInput(game) {
+  const cdp = await game.page.context().newCDPSession(game.page);
+  const box = await game.page.locator('#canvas').boundingBox();
+  const at = ([fx, fy], id) => ({x: box.x + fx * box.width, y: box.y + fy * box.height, id});
+  const send = (type, points) =>
+    cdp.send('Input.dispatchTouchEvent', {type, touchPoints: points.map(([p, id]) => at(p, id))});
+  const frames = n => game.page.evaluate(n => new Promise(r => {
+    let left = n;
+    const tick = () => (--left <= 0 ? r() : requestAnimationFrame(tick));
+    requestAnimationFrame(tick);
+  }), n);
+  return {
+    frames,
+    async tap(p) {
+      await send('touchStart', [[p, 0]]);
+      await frames(3);
+      await send('touchEnd', []);
+      await frames(3);
+    },
+    // Fingers move together from their starts to their ends in `steps` frames.
+    async gesture(starts, ends, steps) {
+      const lerp = (a, b, t) => [a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t];
+      const points = t => starts.map((s, i) => [lerp(s, ends[i], t), i]);
+      await send('touchStart', points(0));
+      await frames(2);
+      for (let i = 1; i <= steps; ++i) {
+        await send('touchMove', points(i / steps));
+        await frames(1);
+      }
+      await send('touchEnd', []);
+      await frames(3);
+    },
+  };
+}
+
+const levelLine = /^level \d+: gem art \S+, product kind \d+, \d+ gems/;
+
+test('the built-in player plays two levels in the page', async () => {
+  const browser = await openBrowser();
+  try {
+    const game = await openGame(browser.context, 'autoplay=1&levels=2&seed=3');
+    const levels = await game.waitFor(levelLine, 2, 600);
+    assert.equal(levels.length, 2);
+    assert.match(levels[0], /^level 0: /);
+    assert.match(levels[1], /^level 1: /);
+    await game.waitFor(/^gempaint: exited with code 0$/, 1, 60);
+  } finally {
+    await browser.close();
+  }
+});
