@@ -1,7 +1,7 @@
 # Each folder's sources are picked up by glob, so adding a file needs no CMake edit.
 # Backends for one platform only live in folders named after it: web/ and fetch/ serve the
 # browser build (emscripten); the desktop backends they stand in for are left out of it.
-set(GEMPAINT_WEB_ONLY "/(web|fetch)/")
+set(GEMPAINT_WEB_ONLY "/platform/([a-z_]+/)?(web|fetch)/")
 set(GEMPAINT_DESKTOP_ONLY
     "/http/(curl_multi|transfer|web_address|web_request|http_service)\\.cpp$|/render/sdl/|/render/gl/(egl_headless_context|headless_display)\\.cpp$")
 function(gempaint_glob out)

@@ -168,11 +168,17 @@ void GalleryController::GetAllImages() {
   for (std::size_t i = 0; i < paths.size(); ++i) {
     for (; next < paths.size() && next < i + ahead; ++next) {
       const std::string& path = paths[next];
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+      // A page without workers: the browser's std::async would wait forever on the
+      // thread it could not start, so the pictures are decoded here.
+      decoding.push_back(std::async(std::launch::deferred, ReadPicture, path, true));
+#else
       try {
         decoding.push_back(std::async(std::launch::async, ReadPicture, path, true));
       } catch (const std::system_error&) {  // no thread to be had: decode here
         decoding.push_back(std::async(std::launch::deferred, ReadPicture, path, true));
       }
+#endif
     }
     LoadedPicture loaded = decoding.front().get();
     decoding.pop_front();

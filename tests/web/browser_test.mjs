@@ -127,15 +127,85 @@ async function touchInput(game) {
 
 const levelLine = /^level \d+: gem art \S+, product kind \d+, \d+ gems/;
 
-test('the built-in player plays two levels in the page', async () => {
+// What the page's data folder holds: its files (path -> bytes), read through the page.
+const dataFiles = page => page.evaluate(() => {
+  const files = {};
+  const walk = dir => {
+    for (const name of Module.FS.readdir(dir)) {
+      if (name === '.' || name === '..') continue;
+      const path = dir + '/' + name;
+      if (Module.FS.isDir(Module.FS.stat(path).mode)) walk(path);
+      else files[path] = Module.FS.stat(path).size;
+    }
+  };
+  walk('/data');
+  return files;
+});
+const settingsText = page => page.evaluate(() => {
+  const name = Module.FS.readdir('/data').find(n => /settings|prefs/i.test(n) && !/\.tmp|corrupt/.test(n));
+  return name ? Module.FS.readFile('/data/' + name, {encoding: 'utf8'}) : '';
+});
+// Resolves once every write has been copied to IndexedDB.
+const synced = page => page.waitForFunction(() => !Module.gempaintSync || !Module.gempaintSync.running,
+                                            null, {timeout: 30000});
+
+test('the built-in player plays two levels; a reload keeps the settings and the gallery', async () => {
   const browser = await openBrowser();
   try {
     const game = await openGame(browser.context, 'autoplay=1&levels=2&seed=3');
-    const levels = await game.waitFor(levelLine, 2, 600);
+    const levels = await game.waitFor(levelLine, 2, 900);
     assert.equal(levels.length, 2);
     assert.match(levels[0], /^level 0: /);
     assert.match(levels[1], /^level 1: /);
     await game.waitFor(/^gempaint: exited with code 0$/, 1, 60);
+    await synced(game.page);
+    const before = await dataFiles(game.page);
+    const pictures = Object.keys(before).filter(f => f.startsWith('/data/Faces/'));
+    assert.ok(pictures.length >= 2, `two finished pictures in the gallery: ${JSON.stringify(before)}`);
+    const settings = await settingsText(game.page);
+    assert.match(settings, /"Level": 2\b/);
+
+    // The same page again, as a player opens it: the memory is new, the IndexedDB kept.
+    await game.load('seed=3');
+    const after = await dataFiles(game.page);
+    for (const picture of pictures) assert.equal(after[picture], before[picture], picture);
+    assert.equal(await settingsText(game.page), settings);
+    await game.shot('menu-after-reload.png');
+  } finally {
+    await browser.close();
+  }
+});
+
+test('touch: a tap on Play, a two-finger pinch and a one-finger stroke place gems', async () => {
+  const browser = await openBrowser();
+  try {
+    const game = await openGame(browser.context, 'seed=3&log=info');
+    const touch = await touchInput(game);
+    // The app-open ad over the menu, closed by its ">" in the top right corner.
+    await game.waitFor(/^App open ad full screen content opened\./, 1, 60);
+    await touch.frames(10);
+    await touch.tap([0.952, 0.05]);
+    await game.waitFor(/^App open ad full screen content closed\./, 1, 30);
+    await touch.frames(20);
+    await game.shot('menu.png');
+    await touch.tap([0.5, 0.867]);  // Play
+    await game.waitFor(/^MY LOG: Activating App Open Check|Loading interstitial ad\./, 1, 30);
+    await touch.frames(150);  // the loading screen and the zoom to the work view
+    // Two fingers spread over the board: the view zooms in and the first colour is picked.
+    await touch.gesture([[0.45, 0.50], [0.45, 0.60]], [[0.45, 0.30], [0.45, 0.80]], 20);
+    await touch.frames(30);
+    assert.equal(game.matching(/^Reduction$/).length, 0, 'no gem before the stroke');
+    // One finger strokes row by row over the board's waiting blocks.
+    for (let row = 0; row < 6; ++row) {
+      const y = 0.25 + row * 0.06;
+      const [from, to] = row % 2 ? [0.85, 0.15] : [0.15, 0.85];
+      await touch.gesture([[from, y]], [[to, y]], 20);
+    }
+    await touch.frames(30);
+    await game.shot('painted.png');
+    // Each gem placed takes one from its colour's count on the palette.
+    const placed = game.matching(/^Reduction$/).length;
+    assert.ok(placed >= 3, `gems placed by the stroke: ${placed}\n${game.lines.slice(-20).join('\n')}`);
   } finally {
     await browser.close();
   }

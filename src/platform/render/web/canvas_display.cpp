@@ -1,8 +1,8 @@
 // The browser's display: the page's canvas through SDL's emscripten backend, with a WebGL 2
 // (OpenGL ES 3.0) context. The game's frame is drawn into an offscreen framebuffer and
 // copied onto the canvas, where the views above the game go on top. The page sizes the
-// canvas's box; the canvas's pixels follow it. Presenting hands the thread back to the
-// browser until its next animation frame, which shows what was drawn.
+// canvas's box; the canvas's pixels follow it. Each frame begins by handing the thread
+// back to the browser until its next animation frame, which shows what was drawn.
 #include <SDL.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -115,14 +115,15 @@ class CanvasDisplay final : public Display {
     return true;
   }
 
-  void Present() override {
-    SDL_GL_SwapWindow(window_.get());
-    gp_wait_for_animation_frame();
-  }
+  void Present() override { SDL_GL_SwapWindow(window_.get()); }
 
   void Finish() override { renderer_->Finish(); }
 
+  // Every frame starts here: the thread goes back to the browser until its next animation
+  // frame (which shows the last frame drawn and delivers the page's events), also in
+  // frames that draw nothing.
   void PumpEvents(Engine& engine) override {
+    gp_wait_for_animation_frame();
     int boxWidth = 0, boxHeight = 0;
     CanvasBox(boxWidth, boxHeight);
     int windowWidth = 0, windowHeight = 0;
