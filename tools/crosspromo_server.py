@@ -158,6 +158,11 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         except (BrokenPipeError, ConnectionResetError):
             pass  # the client gave up, as it should
 
+    def end_headers(self):
+        # The browser build's page comes from another origin (its own server): it may read.
+        self.send_header("Access-Control-Allow-Origin", "*")
+        super().end_headers()
+
     def list_directory(self, path):
         self.send_error(404, "no listing")
         return None
