@@ -2,8 +2,8 @@
 
 #include <chrono>
 #include <exception>
-#include <system_error>
 #include <string_view>
+#include <system_error>
 
 #include "platform/files.h"
 

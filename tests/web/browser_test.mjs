@@ -183,14 +183,17 @@ test('touch: a tap on Play, a two-finger pinch and a one-finger stroke place gem
     const touch = await touchInput(game);
     // The app-open ad over the menu, closed by its ">" in the top right corner.
     await game.waitFor(/^App open ad full screen content opened\./, 1, 60);
+    await game.waitFor(/^Audio output: /, 1, 60);  // the menu's content is in
     await touch.frames(10);
     await touch.tap([0.952, 0.05]);
     await game.waitFor(/^App open ad full screen content closed\./, 1, 30);
-    await touch.frames(20);
+    await game.waitFor(/^MY LOG: Activating App Open Check/, 1, 30);
+    await touch.frames(30);
     await game.shot('menu.png');
-    await touch.tap([0.5, 0.867]);  // Play
-    await game.waitFor(/^MY LOG: Activating App Open Check|Loading interstitial ad\./, 1, 30);
-    await touch.frames(150);  // the loading screen and the zoom to the work view
+    const pulses = game.matching(/^Haptic pulse/).length;
+    await touch.tap([0.5, 0.867]);  // Play: its button gives a pulse
+    await game.waitFor(/^Haptic pulse/, pulses + 1, 30);
+    await touch.frames(200);  // the loading screen and the zoom to the work view
     // Two fingers spread over the board: the view zooms in and the first colour is picked.
     await touch.gesture([[0.45, 0.50], [0.45, 0.60]], [[0.45, 0.30], [0.45, 0.80]], 20);
     await touch.frames(30);

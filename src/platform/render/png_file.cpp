@@ -10,8 +10,8 @@
 #include <utility>
 
 #include "platform/files.h"
-#include "platform/render.h"
 #include "platform/io/storage_sync.h"
+#include "platform/render.h"
 
 namespace gp {
 

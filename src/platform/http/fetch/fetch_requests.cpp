@@ -69,7 +69,8 @@ bool IsWebAddress(std::string_view address) {
   const auto colon = address.find("://");
   if (colon == std::string_view::npos) return false;
   std::string scheme(address.substr(0, colon));
-  for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : scheme)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   if (scheme != "http" && scheme != "https") return false;
   const std::string_view rest = address.substr(colon + 3);
   const std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));

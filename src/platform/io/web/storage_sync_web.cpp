@@ -4,6 +4,7 @@
 
 // The page mounts the data folder as IDBFS before the game starts (gempaint.html). A write
 // while a copy runs asks for one more copy after it.
+// clang-format off
 EM_JS(void, gp_keep_written_files, (), {
   const sync = Module.gempaintSync = Module.gempaintSync || {running: false, again: false, done: 0};
   if (sync.running) {
@@ -21,6 +22,7 @@ EM_JS(void, gp_keep_written_files, (), {
     sync.running = false;
     sync.done++;
   });
+  // clang-format on
   run();
 });
 

@@ -22,9 +22,11 @@
 #include "platform/render/gl/pixel_readback.h"
 
 // Resolves on the page's next animation frame (the browser draws the canvas meanwhile).
+// clang-format off
 EM_ASYNC_JS(void, gp_wait_for_animation_frame, (), {
   await new Promise(resolve => requestAnimationFrame(resolve));
 });
+// clang-format on
 
 namespace gp {
 namespace {
