@@ -42,6 +42,7 @@ function(gempaint_web_library target)
 endfunction()
 
 gempaint_web_library(SDL2::SDL2 LIBS SDL2 INCLUDES SDL2/SDL.h)
+gempaint_web_library(ZLIB::ZLIB LIBS z INCLUDES zlib.h)
 gempaint_web_library(PNG::PNG LIBS png16 z INCLUDES png.h)
 gempaint_web_library(JPEG::JPEG LIBS jpeg INCLUDES jpeglib.h)
 gempaint_web_library(Freetype::Freetype LIBS freetype z INCLUDES freetype2/ft2build.h)

@@ -1,6 +1,6 @@
 // What the game takes from C++20's library and emscripten 3.1.6's libc++ 13 does not have
 // yet, for the browser build only (force-included there): std::bit_cast,
-// std::ranges::equal over two ranges, and std::to_chars / std::from_chars of float and
+// std::ranges::equal over two ranges (with or without a predicate), and std::to_chars / std::from_chars of float and
 // double. The number conversions keep the standard's contract: shortest text that reads
 // back to the same value, and strict parsing of the whole given span (no leading spaces
 // or '+', the C locale).
@@ -32,6 +32,10 @@ namespace ranges {
 template <class A, class B>
 constexpr bool equal(const A& a, const B& b) {
   return std::equal(std::begin(a), std::end(a), std::begin(b), std::end(b));
+}
+template <class A, class B, class Same>
+constexpr bool equal(const A& a, const B& b, Same same) {
+  return std::equal(std::begin(a), std::end(a), std::begin(b), std::end(b), same);
 }
 }  // namespace ranges
 

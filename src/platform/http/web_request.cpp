@@ -2,7 +2,11 @@
 
 #include "platform/http.h"
 #include "platform/http/http_service.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/http/fetch/fetch_transfer.h"
+#else
 #include "platform/http/transfer.h"
+#endif
 
 namespace gp {
 
@@ -20,7 +24,11 @@ WebRequest::WebRequest(std::string address, Kind kind, WebRequestLimits limits)
     if (limits_.lowSpeedBytesPerSecond <= 0)
       limits_.lowSpeedBytesPerSecond = service.lowSpeedBytesPerSecond;
     if (limits_.lowSpeedSeconds <= 0) limits_.lowSpeedSeconds = service.lowSpeedSeconds;
+#ifdef __EMSCRIPTEN__
+    transfer_ = std::make_unique<http::Transfer>(*this);  // the browser's fetch
+#else
     transfer_ = std::make_unique<http::Transfer>(*this, service.multi());
+#endif
   } catch (const std::exception& e) {
     Finish(WebRequestResult::ConnectionError, WebRequestFailure::Transfer, e.what());
   }

@@ -1,4 +1,4 @@
-// The browser's HTTP service and web requests: the browser runs every fetch and calls back
+// The browser's HTTP service: the browser runs every fetch and calls back
 // on the main thread between frames, so there is nothing to poll or wait for.
 #include <cctype>
 #include <stdexcept>
@@ -22,39 +22,6 @@ std::size_t HttpService::runningRequests() const {
 }
 
 }  // namespace http
-
-WebRequest::WebRequest(std::string address, Kind kind, WebRequestLimits limits)
-    : address_(std::move(address)), kind_(kind), limits_(limits) {
-  if (!IsWebAddress(address_)) {
-    Finish(WebRequestResult::ConnectionError, WebRequestFailure::BadAddress,
-           "not an http or https address: " + address_);
-    return;
-  }
-  try {
-    auto& service = Engine::Current().Service<http::HttpService>();
-    if (limits_.connectTimeoutMs <= 0) limits_.connectTimeoutMs = service.connectTimeoutMs;
-    if (limits_.totalTimeoutMs <= 0) limits_.totalTimeoutMs = service.totalTimeoutMs;
-    transfer_ = std::make_unique<http::Transfer>(*this);
-  } catch (const std::exception& e) {
-    Finish(WebRequestResult::ConnectionError, WebRequestFailure::Transfer, e.what());
-  }
-}
-
-WebRequest::~WebRequest() = default;
-
-std::shared_ptr<WebRequest> WebRequest::Get(std::string address, WebRequestLimits limits) {
-  return std::make_shared<WebRequest>(std::move(address), Kind::Text, limits);
-}
-
-std::shared_ptr<WebRequest> WebRequest::GetTexture(std::string address, WebRequestLimits limits) {
-  return std::make_shared<WebRequest>(std::move(address), Kind::Texture, limits);
-}
-
-void WebRequest::Finish(WebRequestResult result, WebRequestFailure failure, std::string error) {
-  result_ = result;
-  failure_ = failure;
-  error_ = std::move(error);
-}
 
 void SetWebRequestTimeouts(Engine& engine, long connectTimeoutMs, long totalTimeoutMs) {
   auto& service = engine.Service<http::HttpService>();

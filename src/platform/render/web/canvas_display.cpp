@@ -64,7 +64,7 @@ void CanvasBox(int& width, int& height) {
 
 class CanvasDisplay final : public Display {
  public:
-  CanvasDisplay(const DisplaySettings& settings, Engine& engine) {
+  CanvasDisplay(const DisplaySettings& settings, Engine& engine, GlRendererOptions options) {
     // Touches are delivered as finger events only.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -85,7 +85,7 @@ class CanvasDisplay final : public Display {
     context_.reset(SDL_GL_CreateContext(window_.get()));
     if (!context_) Fail("SDL_GL_CreateContext (WebGL 2)");
     if (SDL_GL_MakeCurrent(window_.get(), context_.get()) != 0) Fail("SDL_GL_MakeCurrent");
-    renderer_.emplace();
+    renderer_.emplace(std::move(options));
     UpdateSizes(engine);
   }
   ~CanvasDisplay() override {
@@ -175,12 +175,13 @@ class CanvasDisplay final : public Display {
 
 }  // namespace
 
-std::unique_ptr<Display> OpenWindowDisplay(const DisplaySettings& settings, Engine& engine) {
-  return std::make_unique<CanvasDisplay>(settings, engine);
+std::unique_ptr<Display> OpenWindowDisplay(const DisplaySettings& settings, Engine& engine,
+                                           GlRendererOptions options) {
+  return std::make_unique<CanvasDisplay>(settings, engine, std::move(options));
 }
 
 // The page has one canvas and no offscreen context of its own.
-std::unique_ptr<Display> OpenHeadlessDisplay() {
+std::unique_ptr<Display> OpenHeadlessDisplay(GlRendererOptions) {
   throw std::runtime_error("the browser has no headless display; the page's canvas is the screen");
 }
 
