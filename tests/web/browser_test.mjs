@@ -194,17 +194,21 @@ test('touch: a tap on Play, a two-finger pinch and a one-finger stroke place gem
     await touch.tap([0.5, 0.867]);  // Play: its button gives a pulse
     await game.waitFor(/^Haptic pulse/, pulses + 1, 30);
     await touch.frames(200);  // the loading screen and the zoom to the work view
-    // Two fingers spread over the board: the view zooms in and the first colour is picked.
-    await touch.gesture([[0.45, 0.50], [0.45, 0.60]], [[0.45, 0.30], [0.45, 0.80]], 20);
-    await touch.frames(30);
+    // Two fingers spread over the board: the view zooms in and the first colour is picked;
+    // then one finger strokes row by row over the board's waiting blocks. The work view
+    // takes a moment to open after the loading screen: until a stroke places gems, the
+    // pinch and the strokes are tried again (a few times).
     assert.equal(game.matching(/^Reduction$/).length, 0, 'no gem before the stroke');
-    // One finger strokes row by row over the board's waiting blocks.
-    for (let row = 0; row < 6; ++row) {
-      const y = 0.25 + row * 0.06;
-      const [from, to] = row % 2 ? [0.85, 0.15] : [0.15, 0.85];
-      await touch.gesture([[from, y]], [[to, y]], 20);
+    for (let attempt = 0; attempt < 6 && game.matching(/^Reduction$/).length === 0; ++attempt) {
+      await touch.gesture([[0.45, 0.50], [0.45, 0.60]], [[0.45, 0.30], [0.45, 0.80]], 20);
+      await touch.frames(30);
+      for (let row = 0; row < 6; ++row) {
+        const y = 0.25 + row * 0.06;
+        const [from, to] = row % 2 ? [0.85, 0.15] : [0.15, 0.85];
+        await touch.gesture([[from, y]], [[to, y]], 20);
+      }
+      await touch.frames(30);
     }
-    await touch.frames(30);
     await game.shot('painted.png');
     // Each gem placed takes one from its colour's count on the palette.
     const placed = game.matching(/^Reduction$/).length;
