@@ -137,6 +137,29 @@ TEST_F(RenderBasics, PerspectiveCameraShrinksFartherQuads) {
   EXPECT_NEAR(static_cast<double>(nearWidth) / farWidth, 2.0, 0.15);
 }
 
+// The headless screen target has no depth buffer: what is drawn later covers what was
+// drawn before, nearer or not, as the flat views above the game's frame need; with a
+// depth buffer the nearer quad stays.
+TEST(RenderFramebuffer, WithoutDepthLaterDrawsCoverNearerOnes) {
+  EglHeadlessContext context;
+  GlRenderer renderer;
+  const Mesh quad = Mesh::Quad();
+  const DrawItem nearRed{&quad, Pose(Vec3(0, 0, -1)), kRed, {}, Shading::Unlit};
+  const DrawItem farBlue{&quad, Pose(Vec3(0, 0, 1)), kBlue, {}, Shading::Unlit};
+  for (const bool withDepth : {false, true}) {
+    const Framebuffer target(16, 16, withDepth);
+    target.Bind();
+    CameraView camera = OrthoCamera(1, 1, kBackground);
+    renderer.Draw(camera, std::span(&nearRed, 1), {}, 16, 16);
+    camera.clear = false;
+    camera.clearDepth = false;
+    renderer.Draw(camera, std::span(&farBlue, 1), {}, 16, 16);
+    const Image image{16, 16, target.ReadPixels()};
+    EXPECT_EQ(image.Centre(), ToPixel(withDepth ? kRed : kBlue)) << "depth: " << withDepth;
+    EXPECT_EQ(image.At(0, 0), ToPixel(kBackground));
+  }
+}
+
 TEST(RenderFramebuffer, RefusesAnEmptySize) {
   EglHeadlessContext context;
   EXPECT_THROW(Framebuffer(0, 10), std::invalid_argument);
