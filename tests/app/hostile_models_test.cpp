@@ -89,8 +89,9 @@ TEST(HostileModelsTest, AreRefusedByNameAndTheGameRunsOnAtBoundedMemory) {
       content.string(), "--data-dir", (folder.path() / "data").string()};
   const GameRun baseline = RunMeasured(args, output);
   ASSERT_TRUE(WIFEXITED(baseline.status) && WEXITSTATUS(baseline.status) == 0) << ReadText(output);
-  // Every gem art's board loads the single stick's model.
-  const auto target = content / "models" / "stick_single.glb";
+  // The main scene's customer is made of this model's parts: without the model the
+  // scene still loads and plays, the customer's parts left empty.
+  const auto target = content / "models" / "customer.glb";
   for (const HostileModel& model :
        {HostileModel{"offset wrap", &OffsetWrap,
                      "mesh \"Tri\" positions starts past the end of its buffer view"},
@@ -111,6 +112,8 @@ TEST(HostileModelsTest, AreRefusedByNameAndTheGameRunsOnAtBoundedMemory) {
     EXPECT_EQ(WEXITSTATUS(run.status), 0) << out;
     EXPECT_NE(out.find("ran 420 frames"), std::string::npos) << out;
     EXPECT_NE(out.find(target.string() + ": " + model.reason), std::string::npos) << out;
+    // The main scene runs on without the model: its customer is dressed as usual.
+    EXPECT_NE(out.find("customer: dress "), std::string::npos) << out;
     EXPECT_LT(run.peakKilobytes, baseline.peakKilobytes + kMaxExtraKilobytes)
         << "the run with the content as it is took " << baseline.peakKilobytes << " kB";
   }

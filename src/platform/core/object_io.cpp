@@ -714,9 +714,13 @@ class Loader final : public json_io::TapeCodec {
       std::shared_ptr<Asset> asset;
       if (const Json* file = Find(entry, "file")) {
         if (!file->is_string()) throw LoadFailure{"an asset's \"file\" is not a text"};
+        // A file that is there but cannot be loaded leaves what uses it without it (an
+        // empty asset reference), so that one bad model or picture does not cost the
+        // whole scene; the library logs it once.
         std::string why;
-        asset = library_.GetAsset(type, file->get<std::string>(), &why);
-        if (!asset) throw LoadFailure{why};
+        bool unreadable = false;
+        asset = library_.GetAsset(type, file->get<std::string>(), &why, &unreadable);
+        if (!asset && !unreadable) throw LoadFailure{why};
       } else {
         asset = AssetRegistry::Create(type);
         if (!asset) throw LoadFailure{"unknown asset type \"" + type + "\""};

@@ -171,9 +171,15 @@ std::string TemplateLibrary::NameOf(const GameObject& templateRoot) const {
 }
 
 std::shared_ptr<Asset> TemplateLibrary::GetAsset(std::string_view type, const std::string& path,
-                                                 std::string* error) {
+                                                 std::string* error, bool* unreadable) {
+  if (unreadable) *unreadable = false;
   const std::string key = std::string(type) + ":" + path;
   if (auto it = assets_.find(key); it != assets_.end()) return it->second;
+  if (auto it = unloadable_.find(key); it != unloadable_.end()) {
+    if (error) *error = it->second;
+    if (unreadable) *unreadable = true;
+    return nullptr;
+  }
   if (!IsSafeContentPath(path)) {
     if (error) *error = "asset file \"" + path + "\" is not a path inside the content folder";
     return nullptr;
@@ -185,7 +191,16 @@ std::shared_ptr<Asset> TemplateLibrary::GetAsset(std::string_view type, const st
   }
   std::string why;
   if (!asset->LoadFile(contentDir_ / path, &why)) {
-    if (error) *error = "cannot load " + path + ": " + why;
+    const std::string message = "cannot load " + path + ": " + why;
+    if (error) *error = message;
+    // A missing file is a mistake of whoever names it; one that is there and is refused is
+    // remembered so that every user of it hears the same answer without reading it again.
+    std::error_code ignored;
+    if (!std::filesystem::exists(contentDir_ / path.substr(0, path.find('#')), ignored))
+      return nullptr;
+    Log::Error(message);
+    unloadable_[key] = message;
+    if (unreadable) *unreadable = true;
     return nullptr;
   }
   asset->sourcePath = path;

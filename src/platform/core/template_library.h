@@ -37,9 +37,12 @@ class TemplateLibrary final : public EngineService {
   // The name of a registered or loaded template root, or "".
   std::string NameOf(const GameObject& templateRoot) const;
 
-  // A content asset by its path under the content folder, shared by all users.
+  // A content asset by its path under the content folder, shared by all users. nullptr with
+  // the reason in *error when it cannot be had; *unreadable then tells whether its file was
+  // there to read and could not be loaded (a bad or hostile file, refused once and logged
+  // once), rather than a bad name or type.
   std::shared_ptr<Asset> GetAsset(std::string_view type, const std::string& path,
-                                  std::string* error);
+                                  std::string* error, bool* unreadable = nullptr);
 
  private:
   Engine& engine_;
@@ -47,6 +50,7 @@ class TemplateLibrary final : public EngineService {
   std::unordered_map<std::string, Ref<GameObject>> templates_;
   std::unordered_map<const GameObject*, std::string> names_;
   std::unordered_map<std::string, std::shared_ptr<Asset>> assets_;
+  std::unordered_map<std::string, std::string> unloadable_;  // why, by asset key
 };
 
 }  // namespace gp
