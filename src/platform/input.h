@@ -135,6 +135,8 @@ class InputService final : public EngineService {
   bool pointerSeen() const { return pointerSeen_; }
   // Sum of this frame's wheel steps (positive: away from the user).
   float mouseScrollDelta() const { return scroll_; }
+  // The part of mouseScrollDelta() that the desktop's fingers already zoomed with.
+  float scrollGivenAsFingers() const { return scrollAsFingers_; }
   Vec2 scrollPosition() const { return scrollPosition_; }
   bool pinchModifier() const { return pinchModifier_; }
   // True in the frame after the key went down.
@@ -173,6 +175,7 @@ class InputService final : public EngineService {
   Vec2 scrollPosition_{0};
   Vec2 liftPosition_{0};
   float scroll_ = 0;
+  float scrollAsFingers_ = 0;
   bool down_ = false;
   bool held_ = false;
   bool up_ = false;

@@ -2,7 +2,10 @@
 // camera's zoom, the first-zoom selection and the move hint, the desktop wheel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "painting/stick_dimonds.h"
+#include "platform/input/desktop_gestures.h"
 #include "play_fixture.h"
 
 namespace gp::testing {
@@ -138,4 +141,40 @@ TEST_F(PenInputTest, OnTheDesktopTheWheelCountsAsAPinch) {
 }
 
 }  // namespace
+
+// The window's wheel reaches the game through the desktop's two fingers, as a pinch does.
+TEST_F(PenInputTest, TheWindowsFirstWheelZoomInMakesColour0LiveAndADragPaintsIt) {
+  const auto& colour0 = board->blockData[0].Block;
+  const auto live = [&] {
+    return std::all_of(colour0.begin(), colour0.end(), [&](const Ref<GameObject>& block) {
+      return block->GetComponent<BoxCollider>()->enabled() &&
+             block->GetComponent<PerBlockData>()->Image->activeSelf();
+    });
+  };
+  camera->orthographicSize = 120;
+  ASSERT_FALSE(live());
+  DesktopGestures& desktop = engine().Service<DesktopGestures>();
+  const Vec2 over = ScreenOf(colour0[0]->transform().position());
+  for (int step = 0; step < 20 && camera->orthographicSize >= 100; ++step) {
+    desktop.Wheel(1, over);
+    engine().RunFrames(4);
+  }
+  ASSERT_LT(camera->orthographicSize, 100);
+  EXPECT_TRUE(LabelsShown());
+  EXPECT_EQ(Settings::GetInt("FirstTime"), 1);
+  EXPECT_TRUE(live());
+  // A left-button drag onto the block paints it.
+  const Vec2 start = ScreenOf(colour0[1]->transform().position());
+  desktop.ButtonDown(MouseButton::Left, start);
+  engine().RunFrames(2);
+  for (int k = 1; k <= 4; ++k) {
+    desktop.MouseMove(start + (over - start) * (static_cast<float>(k) / 4));
+    engine().RunFrames(1);
+  }
+  engine().RunFrames(2);
+  desktop.ButtonUp(MouseButton::Left, over);
+  engine().RunFrames(2);
+  EXPECT_TRUE(colour0[0]->GetComponent<PerBlockData>()->isPlayed);
+}
+
 }  // namespace gp::testing

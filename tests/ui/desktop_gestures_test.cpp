@@ -173,8 +173,12 @@ TEST_F(DesktopGesturesTest, TheWheelAndTheZoomKeysPinch) {
       Step();
       EXPECT_EQ(Midpoint(), mouse) << "the fingers go down at the mouse";
       EXPECT_EQ(camera.orthographicSize, 20) << "a touch's first frame does not zoom";
+      EXPECT_EQ(input().mouseScrollDelta(), 0);
       Step();
       EXPECT_NEAR(Spacing(), kSpacing / c.sizeFactor, 1e-2f);
+      // The turn is seen in the frame that zooms by it, and zooms only through the fingers.
+      EXPECT_EQ(input().mouseScrollDelta(), c.wheel);
+      EXPECT_EQ(input().scrollGivenAsFingers(), c.wheel);
     } else {
       desktop().KeyDown(c.key);
       engine().RunFor(c.seconds);

@@ -178,7 +178,7 @@ void CameraPinchZoom::Update() {
       focus = (a.position + b.position) * 0.5f;
     }
   }
-  if (const float wheel = input.mouseScrollDelta(); wheel != 0) {
+  if (const float wheel = input.mouseScrollDelta() - input.scrollGivenAsFingers(); wheel != 0) {
     const bool wheelOverUi =
         ignoreStartedOverUi && events.RaycastAt(input.scrollPosition()) != nullptr;
     if (!wheelOverUi) {

@@ -46,6 +46,7 @@ void DesktopGestures::ButtonDown(MouseButton button, Vec2 position) {
     dragButton_.reset();
     pendingPan_ = Vec2(0);
     pendingSpread_ = wheelSpread_ = 1;
+    wheelSteps_ = 0;
     leftHeld_ = true;
     queue_.Push(PointerEvent{PointerEvent::Kind::Down, position, kFirstFinger});
     return;
@@ -86,6 +87,8 @@ void DesktopGestures::Wheel(float steps, Vec2 position) {
     return;
   }
   wheelSpread_ *= std::pow(1 + wheelStep, steps);
+  wheelSteps_ += steps;
+  wheelAt_ = position;
 }
 
 void DesktopGestures::KeyDown(DesktopKey key) {
@@ -100,6 +103,7 @@ void DesktopGestures::KeyUp(DesktopKey key) {
 void DesktopGestures::ReleaseAll() {
   heldKeys_ = tappedKeys_ = 0;
   wheelSpread_ = pendingSpread_ = 1;
+  wheelSteps_ = 0;
   pendingPan_ = Vec2(0);
   dragButton_.reset();
   if (leftHeld_) ButtonUp(MouseButton::Left, mouse_);
@@ -125,7 +129,10 @@ void DesktopGestures::Frame() {
   pendingSpread_ *= wheel;
   if (keys & Bit(DesktopKey::ZoomIn)) pendingSpread_ *= std::pow(keyZoomPerSecond, dt);
   if (keys & Bit(DesktopKey::ZoomOut)) pendingSpread_ /= std::pow(keyZoomPerSecond, dt);
-  if (!std::isfinite(pendingSpread_) || pendingSpread_ <= 0) pendingSpread_ = 1;
+  if (!std::isfinite(pendingSpread_) || pendingSpread_ <= 0) {
+    pendingSpread_ = 1;
+    wheelSteps_ = 0;
+  }
 
   const bool wanted = dragButton_ || pendingPan_ != Vec2(0) || pendingSpread_ != 1;
   if (!wanted || liftFirst_) {
@@ -134,11 +141,13 @@ void DesktopGestures::Frame() {
   }
   if (down_) {
     Move();
+    PushWheelTurn();
   } else if (!Press()) {
     // Nowhere to put the fingers down: what was asked for is dropped, and a drag that began
     // over the interface stays without effect until its button is let go.
     pendingPan_ = Vec2(0);
     pendingSpread_ = 1;
+    wheelSteps_ = 0;
     if (dragButton_) dragButton_.reset();
   }
 }
@@ -190,6 +199,11 @@ void DesktopGestures::PushFingers(PointerEvent::Kind kind) {
   const Vec2 half = axis_ * (spacing_ * 0.5f);
   queue_.Push(PointerEvent{kind, centre_ - half, kFirstFinger});
   queue_.Push(PointerEvent{kind, centre_ + half, kSecondFinger});
+}
+
+void DesktopGestures::PushWheelTurn() {
+  if (wheelSteps_ == 0) return;
+  queue_.Push(WheelEvent{std::exchange(wheelSteps_, 0.0f), wheelAt_, true});
 }
 
 }  // namespace gp

@@ -18,7 +18,9 @@
 // - Each wheel step away from the user spreads the fingers by (1 + wheelStep), each step
 //   towards the user closes them as much; a held zoom key spreads (ZoomIn) or closes
 //   (ZoomOut) them by keyZoomPerSecond each second. The wheel over an interface element
-//   stays a wheel turn, for the scroll view under it.
+//   stays a wheel turn, for the scroll view under it. Elsewhere the turn is also reported
+//   as a wheel turn, marked as given as fingers, in the frame the fingers first move by
+//   it, so that what the zoom changes is seen together with the turn.
 // - A gesture's first frame only puts the fingers down (a touch's first frame carries no
 //   motion); what was asked for in it follows in the next. The fingers lift in the first
 //   frame with nothing to do. When their spacing has gone a quarter or four times away
@@ -91,6 +93,8 @@ class DesktopGestures final : public EngineService {
   void Move();
   void Lift();
   void PushFingers(PointerEvent::Kind kind);
+  // The wheel turn, in the frame the fingers first move by its spread.
+  void PushWheelTurn();
 
   Engine& engine_;
   InputQueue& queue_;
@@ -101,6 +105,9 @@ class DesktopGestures final : public EngineService {
   unsigned heldKeys_ = 0;
   unsigned tappedKeys_ = 0;  // pressed since the last frame
   float wheelSpread_ = 1;    // asked for by the wheel since the last frame
+  // The wheel steps whose spread the fingers have not yet moved by, and where they turned.
+  float wheelSteps_ = 0;
+  Vec2 wheelAt_{0};
   // Asked for and not yet given to the fingers.
   Vec2 pendingPan_{0};
   float pendingSpread_ = 1;

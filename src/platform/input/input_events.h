@@ -20,6 +20,9 @@ struct PointerEvent {
 struct WheelEvent {
   float delta = 0;  // positive: away from the user (zoom in)
   Vec2 position{0};
+  // Already given to the view as a pinch of the desktop's two fingers: it still counts as
+  // a wheel turn, but whoever zooms or scrolls by the wheel leaves it alone.
+  bool givenAsFingers = false;
 };
 
 // The letter keys of a desktop keyboard, by the lower-case letter they type.

@@ -52,10 +52,11 @@ void InputService::TakeEvents() {
     ++taken;
   backlog_.erase(backlog_.begin(), backlog_.begin() + static_cast<std::ptrdiff_t>(taken));
 
-  scroll_ = 0;
+  scroll_ = scrollAsFingers_ = 0;
   for (const WheelEvent& wheel : queue.TakeWheelEvents()) {
     eventsTaken_ = true;
     scroll_ += wheel.delta;
+    if (wheel.givenAsFingers) scrollAsFingers_ += wheel.delta;
     scrollPosition_ = wheel.position;
   }
   pinchModifier_ = queue.pinchModifier();

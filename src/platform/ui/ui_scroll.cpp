@@ -61,7 +61,7 @@ void ScrollRect::DriveLayout(const UiRect& rect) {
 
 void ScrollRect::Update() {
   const InputService& input = engine().Service<InputService>();
-  const float wheel = input.mouseScrollDelta();
+  const float wheel = input.mouseScrollDelta() - input.scrollGivenAsFingers();
   if (wheel == 0) return;
   const Vec2 at = input.scrollPosition();
   if (!ResolvePlacement(gameObject()).ContainsScreenPoint(at)) return;
