@@ -105,6 +105,8 @@ class WebRequest {
  private:
   friend class http::Transfer;
   void Finish(WebRequestResult result, WebRequestFailure failure, std::string error);
+  // Decodes the body as a picture within the limits and finishes with it (or with why not).
+  void FinishTexture();
 
   std::string address_;
   Kind kind_;

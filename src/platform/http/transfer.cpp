@@ -4,7 +4,6 @@
 #include <string>
 
 #include "platform/http/curl_multi.h"
-#include "platform/render/picture.h"
 
 namespace gp::http {
 namespace {
@@ -128,27 +127,9 @@ void Transfer::Complete(CURLcode code) {
     return;
   }
   if (owner_.kind_ == WebRequest::Kind::Texture) {
-    FinishTexture();
+    owner_.FinishTexture();
     return;
   }
-  owner_.Finish(WebRequestResult::Success, WebRequestFailure::None, "");
-}
-
-void Transfer::FinishTexture() {
-  const WebRequestLimits& limits = owner_.limits_;
-  PngLimits pictureLimits;
-  pictureLimits.max_width = limits.maxPictureSide;
-  pictureLimits.max_height = limits.maxPictureSide;
-  pictureLimits.max_pixels = limits.maxPicturePixels;
-  const auto& body = owner_.body_;
-  PngDecodeResult decoded = DecodePicture(
-      std::span(reinterpret_cast<const std::uint8_t*>(body.data()), body.size()), pictureLimits);
-  if (!decoded.Ok()) {
-    owner_.Finish(WebRequestResult::DataProcessingError, WebRequestFailure::NotAPicture,
-                  "not a picture: " + decoded.error);
-    return;
-  }
-  owner_.texture_ = std::move(decoded.texture);
   owner_.Finish(WebRequestResult::Success, WebRequestFailure::None, "");
 }
 

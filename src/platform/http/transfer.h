@@ -29,7 +29,6 @@ class Transfer {
  private:
   static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* self);
   void Configure();
-  void FinishTexture();
 
   WebRequest& owner_;
   std::shared_ptr<CurlMulti> multi_;

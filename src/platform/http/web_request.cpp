@@ -1,7 +1,10 @@
+#include <cstdint>
+#include <span>
 #include <stdexcept>
 
 #include "platform/http.h"
 #include "platform/http/http_service.h"
+#include "platform/render/picture.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/http/fetch/fetch_transfer.h"
 #else
@@ -74,6 +77,22 @@ void WebRequest::Finish(WebRequestResult result, WebRequestFailure failure, std:
   result_ = result;
   failure_ = failure;
   error_ = std::move(error);
+}
+
+void WebRequest::FinishTexture() {
+  PngLimits pictureLimits;
+  pictureLimits.max_width = limits_.maxPictureSide;
+  pictureLimits.max_height = limits_.maxPictureSide;
+  pictureLimits.max_pixels = limits_.maxPicturePixels;
+  PngDecodeResult decoded = DecodePicture(
+      std::span(reinterpret_cast<const std::uint8_t*>(body_.data()), body_.size()), pictureLimits);
+  if (!decoded.Ok()) {
+    Finish(WebRequestResult::DataProcessingError, WebRequestFailure::NotAPicture,
+           "not a picture: " + decoded.error);
+    return;
+  }
+  texture_ = std::move(decoded.texture);
+  Finish(WebRequestResult::Success, WebRequestFailure::None, "");
 }
 
 }  // namespace gp

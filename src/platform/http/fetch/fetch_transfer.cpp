@@ -4,8 +4,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/render/picture.h"
-
 namespace gp::http {
 
 Transfer::Transfer(WebRequest& owner) : owner_(owner) {
@@ -51,31 +49,13 @@ void Transfer::Complete(emscripten_fetch_t* fetch, bool transferred) {
       owner_.Finish(WebRequestResult::ProtocolError, WebRequestFailure::ErrorStatus,
                     "HTTP " + std::to_string(status));
     } else if (owner_.kind_ == WebRequest::Kind::Texture) {
-      FinishTexture();
+      owner_.FinishTexture();
     } else {
       owner_.Finish(WebRequestResult::Success, WebRequestFailure::None, "");
     }
   }
   emscripten_fetch_close(fetch);
   fetch_ = nullptr;
-}
-
-void Transfer::FinishTexture() {
-  const WebRequestLimits& limits = owner_.limits_;
-  PngLimits pictureLimits;
-  pictureLimits.max_width = limits.maxPictureSide;
-  pictureLimits.max_height = limits.maxPictureSide;
-  pictureLimits.max_pixels = limits.maxPicturePixels;
-  const auto& body = owner_.body_;
-  PngDecodeResult decoded = DecodePicture(
-      std::span(reinterpret_cast<const std::uint8_t*>(body.data()), body.size()), pictureLimits);
-  if (!decoded.Ok()) {
-    owner_.Finish(WebRequestResult::DataProcessingError, WebRequestFailure::NotAPicture,
-                  "not a picture: " + decoded.error);
-    return;
-  }
-  owner_.texture_ = std::move(decoded.texture);
-  owner_.Finish(WebRequestResult::Success, WebRequestFailure::None, "");
 }
 
 }  // namespace gp::http

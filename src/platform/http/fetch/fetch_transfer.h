@@ -20,7 +20,6 @@ class Transfer {
   static void OnSuccess(emscripten_fetch_t* fetch);
   static void OnError(emscripten_fetch_t* fetch);
   void Complete(emscripten_fetch_t* fetch, bool transferred);
-  void FinishTexture();
 
   WebRequest& owner_;
   emscripten_fetch_t* fetch_ = nullptr;  // closed on completion or cancellation

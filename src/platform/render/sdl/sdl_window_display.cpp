@@ -20,37 +20,27 @@
 #include "platform/render/display.h"
 #include "platform/render/gl/frame_target.h"
 #include "platform/render/gl/pixel_readback.h"
+#include "platform/render/sdl/sdl_video.h"
 
 namespace gp {
 namespace {
 
+constexpr const char* kDisplayName = "window display";
+
 [[noreturn]] void Fail(const std::string& step) {
-  throw std::runtime_error("window display: " + step + " failed: " + SDL_GetError());
+  sdl_video::Fail(kDisplayName, step);
 }
 
-class VideoSubsystem {
- public:
-  VideoSubsystem() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) Fail("SDL_InitSubSystem(VIDEO)");
-  }
-  ~VideoSubsystem() { SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS); }
-  VideoSubsystem(const VideoSubsystem&) = delete;
-  VideoSubsystem& operator=(const VideoSubsystem&) = delete;
-};
-
-struct WindowDeleter {
-  void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
-};
-struct ContextDeleter {
-  void operator()(void* context) const { SDL_GL_DeleteContext(context); }
-};
+using sdl_video::ContextDeleter;
+using sdl_video::VideoSubsystem;
+using sdl_video::WindowDeleter;
 
 class SdlWindowDisplay final : public Display {
  public:
   SdlWindowDisplay(const DisplaySettings& settings, Engine& engine, GlRendererOptions options) {
     // Touches are delivered as finger events only.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    video_.emplace();
+    video_.emplace(kDisplayName);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

@@ -20,6 +20,7 @@
 #include "platform/render/gl/frame_target.h"
 #include "platform/render/gl/gl_api.h"
 #include "platform/render/gl/pixel_readback.h"
+#include "platform/render/sdl/sdl_video.h"
 
 // Resolves on the page's next animation frame (the browser draws the canvas meanwhile).
 // clang-format off
@@ -33,26 +34,15 @@ namespace {
 
 constexpr const char* kCanvas = "#canvas";
 
+constexpr const char* kDisplayName = "canvas display";
+
 [[noreturn]] void Fail(const std::string& step) {
-  throw std::runtime_error("canvas display: " + step + " failed: " + SDL_GetError());
+  sdl_video::Fail(kDisplayName, step);
 }
 
-class VideoSubsystem {
- public:
-  VideoSubsystem() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) Fail("SDL_InitSubSystem(VIDEO)");
-  }
-  ~VideoSubsystem() { SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS); }
-  VideoSubsystem(const VideoSubsystem&) = delete;
-  VideoSubsystem& operator=(const VideoSubsystem&) = delete;
-};
-
-struct WindowDeleter {
-  void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
-};
-struct ContextDeleter {
-  void operator()(void* context) const { SDL_GL_DeleteContext(context); }
-};
+using sdl_video::ContextDeleter;
+using sdl_video::VideoSubsystem;
+using sdl_video::WindowDeleter;
 
 // The canvas's box on the page in CSS pixels (at least 1 x 1).
 void CanvasBox(int& width, int& height) {
@@ -70,7 +60,7 @@ class CanvasDisplay final : public Display {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     // Keys go to the game only while the page has them; the browser keeps its own.
     SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, kCanvas);
-    video_.emplace();
+    video_.emplace(kDisplayName);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
