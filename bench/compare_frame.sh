@@ -8,13 +8,8 @@
 # Run it on timing cores of its own: taskset -c 0-1 bench/compare_frame.sh. The runs of
 # the two are interleaved at random, so a machine whose load drifts slows both alike.
 set -eu
-build=${1:-build}
-runs=${2:-5}
-program="$build/bench/bench_frame"
-[ -x "$program" ] || { echo "no $program: build with -DGEMPAINT_BENCH=ON" >&2; exit 1; }
-out=$(mktemp)
-trap 'rm -f "$out"' EXIT
-echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
+# shellcheck source=bench/bench_frame_run.sh
+. "$(dirname "$0")/bench_frame_run.sh"
 "$program" --benchmark_filter='BM_(WholeFrame|ReferenceFrame)/WithCubeMeshes:0/' \
   --benchmark_repetitions="$runs" --benchmark_enable_random_interleaving=true \
   --benchmark_format=json --benchmark_out="$out" --benchmark_out_format=json >/dev/null

@@ -8,13 +8,8 @@
 #
 # Run it on cores of its own: taskset -c 0-1 bench/compare_placement.sh.
 set -eu
-build=${1:-build}
-runs=${2:-5}
-program="$build/bench/bench_frame"
-[ -x "$program" ] || { echo "no $program: build with -DGEMPAINT_BENCH=ON" >&2; exit 1; }
-out=$(mktemp)
-trap 'rm -f "$out"' EXIT
-echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
+# shellcheck source=bench/bench_frame_run.sh
+. "$(dirname "$0")/bench_frame_run.sh"
 "$program" --benchmark_filter='BM_PlacementBesideSteady/WithCubeMeshes:0/' \
   --benchmark_repetitions="$runs" --benchmark_format=json --benchmark_out="$out" \
   --benchmark_out_format=json >/dev/null
