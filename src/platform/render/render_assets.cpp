@@ -2,6 +2,7 @@
 
 #include "platform/render.h"
 #include "platform/render/gltf_model.h"
+#include "platform/render/gltf_model_cache.h"
 
 namespace gp {
 
@@ -13,17 +14,27 @@ void Material::Fields(FieldVisitor& v) {
 
 namespace {
 
-// The model file of a part path, read; null with the reason.
-std::shared_ptr<GltfModel> ReadModelOf(const std::filesystem::path& path, std::string& part,
-                                       std::string* error) {
+// The model file of a part path, read or shared with earlier parts of it; null with the
+// reason.
+std::shared_ptr<const GltfModel> ReadModelOf(const std::filesystem::path& path, std::string& part,
+                                             std::string* error) {
   std::filesystem::path file;
   if (!SplitModelPartPath(path, file, part)) {
     if (error) *error = "not a part of a model file (\"models/<name>.glb#<part>\")";
     return nullptr;
   }
-  GltfLoadResult loaded = LoadGltfFile(file);
+  SharedGltfModel loaded = ContentModelFiles().Load(file);
   if (!loaded.Ok() && error) *error = loaded.error;
   return loaded.model;
+}
+
+// A picture of its own for one user of a shared model's picture.
+std::shared_ptr<Texture> OwnCopyOf(const Texture& picture) {
+  auto copy = std::make_shared<Texture>(
+      picture.Width(), picture.Height(),
+      std::vector<std::uint8_t>(picture.Pixels().begin(), picture.Pixels().end()));
+  copy->name = picture.name;
+  return copy;
 }
 
 }  // namespace
@@ -39,8 +50,9 @@ bool Material::LoadFile(const std::filesystem::path& path, std::string* error) {
   }
   shading = ShadingModel::Lit;
   color = found->color;
-  mainTexture =
-      found->image >= 0 ? model->images[static_cast<std::size_t>(found->image)].texture : nullptr;
+  mainTexture = found->image >= 0
+                    ? OwnCopyOf(*model->images[static_cast<std::size_t>(found->image)].texture)
+                    : nullptr;
   name = part;
   return true;
 }

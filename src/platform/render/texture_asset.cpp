@@ -3,6 +3,7 @@
 
 #include "platform/render.h"
 #include "platform/render/gltf_model.h"
+#include "platform/render/gltf_model_cache.h"
 #include "platform/render/texture.h"
 #include "platform/serialization.h"
 
@@ -41,7 +42,7 @@ bool Texture::LoadFile(const std::filesystem::path& path, std::string* error) {
   std::filesystem::path file;
   std::string part;
   if (SplitModelPartPath(path, file, part)) {
-    GltfLoadResult model = LoadGltfFile(file);
+    SharedGltfModel model = ContentModelFiles().Load(file);
     if (!model.Ok()) {
       if (error) *error = model.error;
       return false;
