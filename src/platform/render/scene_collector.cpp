@@ -703,18 +703,16 @@ bool SceneCollector::WriteAgainKeeping(const ViewBox& box, SceneDrawList& out) {
       seen.labelAt.size() != labelWalk_.AsWalked().size() || out.itemRevisions.size() != items ||
       out.textRevisions.size() != texts || out.texts.size() < texts)
     return false;
-  keptItems_.clear();
-  keptItemRevisions_.clear();
-  keptTexts_.clear();
-  keptTextRevisions_.clear();
+  itemPieces_.clear();
+  textPieces_.clear();
   // Each slot's place is where its item was (moved along, a run of them at a time), or
   // looked at again.
   bool fits = true;
-  const auto keep = [&](auto& slots, std::vector<std::uint32_t>& at, auto&& fromSlot,
-                        auto&& fromList, std::size_t listSize, std::size_t& placed) {
+  const auto keep = [&](auto& slots, std::vector<std::uint32_t>& at, auto& pieces,
+                        std::size_t listSize, std::size_t& placed) {
     std::size_t runFrom = 0, runSize = 0;  // a run of the old list, taken whole
     const auto flush = [&] {
-      if (runSize > 0) fromList(runFrom, runSize);
+      if (runSize > 0) pieces.push_back({runFrom, runSize, nullptr, 0});
       runSize = 0;
     };
     for (std::size_t i = 0; i < at.size(); ++i) {
@@ -724,7 +722,7 @@ bool SceneCollector::WriteAgainKeeping(const ViewBox& box, SceneDrawList& out) {
         const auto& slot = slots[i];
         if (slot.drawable && box.Sees(slot.centre, slot.radius)) {
           flush();
-          fromSlot(slot);
+          pieces.push_back({0, 1, slot.item.get(), slot.revision});
           at[i] = static_cast<std::uint32_t>(placed++);
         } else {
           at[i] = SceneDrawList::kHidden;
@@ -743,48 +741,21 @@ bool SceneCollector::WriteAgainKeeping(const ViewBox& box, SceneDrawList& out) {
     }
     flush();
   };
-  const auto itemFromSlot = [&](const auto& slot) {
-    keptItems_.push_back(*slot.item);
-    keptItemRevisions_.push_back(slot.revision);
-  };
-  const auto itemsFromList = [&](std::size_t from, std::size_t count) {
-    const auto first = static_cast<std::ptrdiff_t>(from);
-    const auto last = static_cast<std::ptrdiff_t>(from + count);
-    keptItems_.insert(keptItems_.end(), out.items.begin() + first, out.items.begin() + last);
-    keptItemRevisions_.insert(keptItemRevisions_.end(), out.itemRevisions.begin() + first,
-                              out.itemRevisions.begin() + last);
-  };
-  keptItems_.reserve(items + 8);
-  keptItemRevisions_.reserve(items + 8);
-  keptTexts_.reserve(texts + 8);
-  keptTextRevisions_.reserve(texts + 8);
   std::size_t itemsPlaced = 0, textsPlaced = 0;
-  keep(meshWalk_.AsWalked(), seen.meshAt, itemFromSlot, itemsFromList, items, itemsPlaced);
-  keep(spriteWalk_.AsWalked(), seen.spriteAt, itemFromSlot, itemsFromList, items, itemsPlaced);
-  keep(
-      labelWalk_.AsWalked(), seen.labelAt,
-      [&](const LabelSlot& slot) {
-        keptTexts_.push_back(*slot.item);
-        keptTextRevisions_.push_back(slot.revision);
-      },
-      [&](std::size_t from, std::size_t count) {
-        const auto first = static_cast<std::ptrdiff_t>(from);
-        const auto last = static_cast<std::ptrdiff_t>(from + count);
-        std::move(out.texts.begin() + first, out.texts.begin() + last,
-                  std::back_inserter(keptTexts_));
-        keptTextRevisions_.insert(keptTextRevisions_.end(), out.textRevisions.begin() + first,
-                                  out.textRevisions.begin() + last);
-      },
-      texts, textsPlaced);
+  keep(meshWalk_.AsWalked(), seen.meshAt, itemPieces_, items, itemsPlaced);
+  keep(spriteWalk_.AsWalked(), seen.spriteAt, itemPieces_, items, itemsPlaced);
+  keep(labelWalk_.AsWalked(), seen.labelAt, textPieces_, texts, textsPlaced);
   if (!fits) return false;
-  const bool changed =
-      keptItemRevisions_ != out.itemRevisions || keptTextRevisions_ != out.textRevisions;
-  out.items.swap(keptItems_);
-  out.itemRevisions.swap(keptItemRevisions_);
-  out.texts.swap(keptTexts_);
-  out.textRevisions.swap(keptTextRevisions_);
-  out.textCount = out.texts.size();
-  if (changed) out.revision = NextListRevision();
+  // The list is written in place: the items and texts between the changes move along.
+  bool itemsChanged = false, textsChanged = false;
+  if (!WriteListInPlace<DrawItem>(out.items, out.itemRevisions, items, itemsPlaced, itemPieces_,
+                                  itemsChanged) ||
+      !WriteListInPlace<TextItem>(out.texts, out.textRevisions, texts, textsPlaced, textPieces_,
+                                  textsChanged))
+    return false;
+  out.items.resize(itemsPlaced);
+  out.textCount = textsPlaced;
+  if (itemsChanged || textsChanged) out.revision = NextListRevision();
   return true;
 }
 

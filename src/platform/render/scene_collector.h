@@ -47,6 +47,7 @@
 #include "platform/render.h"
 #include "platform/render/camera.h"
 #include "platform/render/draw_list.h"
+#include "platform/render/list_pieces.h"
 #include "platform/render/particle_burst.h"
 #include "platform/render/texture_views.h"
 
@@ -287,8 +288,9 @@ class SceneCollector {
   // looked at again); false when the slots are not those of the last walk.
   bool RewriteFromSlots(const ViewBox& box, SceneDrawList& out, bool sameView);
   // The same, seen through the view of the last walk, after ApplyChanges: the items of
-  // slots not marked to be looked at again are taken from where they are in the list;
-  // false when the list is not as the collector left it.
+  // slots not marked to be looked at again are taken from where they are in the list,
+  // which is written in place (only what lies between the changes moves); false when
+  // the list is not as the collector left it.
   bool WriteAgainKeeping(const ViewBox& box, SceneDrawList& out);
   // Writes text `at` of the list; true when it differed.
   static bool PutText(SceneDrawList& out, std::size_t at, const TextItem& kept);
@@ -330,10 +332,9 @@ class SceneCollector {
   bool byAddressStale_ = true;
   std::vector<const void*> written_, toggled_, unresolved_;
   std::vector<const Component*> touched_;
-  // The lists being written by WriteAgainKeeping (their buffers kept for the next).
-  std::vector<DrawItem> keptItems_;
-  std::vector<TextItem> keptTexts_;
-  std::vector<std::uint64_t> keptItemRevisions_, keptTextRevisions_;
+  // The pieces WriteAgainKeeping writes the lists again from (their buffers kept).
+  std::vector<ListPiece<DrawItem>> itemPieces_;
+  std::vector<ListPiece<TextItem>> textPieces_;
   std::vector<Transform*> moved_;
   // The sprites met, with their values as last seen.
   std::unordered_map<const Sprite*, SpriteState> spriteStates_;
