@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/log.h"
+#include "platform/render/gl/mip_levels.h"
 
 namespace gp::gl {
 
@@ -20,7 +21,13 @@ void UploadRgba(GLuint texture, int width, int height, const std::uint8_t* rgba,
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, pointFilter ? GL_NEAREST : GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, maxLevel);
-  glGenerateMipmap(GL_TEXTURE_2D);
+  if (MakesMipLevelsOnCpu(width, height)) {
+    const std::size_t bytes =
+        static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+    UploadMipLevels(width, height, std::span(rgba, bytes), sameSize, maxLevel);
+  } else {
+    glGenerateMipmap(GL_TEXTURE_2D);
+  }
 }
 
 GLuint GpuTextureCache::Use(const TextureRef& picture, std::uint64_t frame) {
