@@ -6,6 +6,9 @@
 namespace gp {
 namespace {
 
+// A list with more changes than this is merged again.
+constexpr std::size_t kMostKeptChanges = 64;
+
 bool Mergeable(const DrawItem& item) {
   return item.mesh != nullptr && item.transparent && item.shading == Shading::Unlit &&
          !item.mesh->Empty() && item.mesh->Positions().size() <= QuadBatcher::kMaxMergedVertices &&
@@ -56,6 +59,11 @@ const std::vector<DrawItem>& QuadBatcher::Merge(const Mat4& view, std::span<cons
       return result_;
     }
   }
+  if (steady_ && view == view_ && revisions.size() == items.size() &&
+      MergeKeeping(items, revisions)) {
+    PutTail(tail, tailRevision);
+    return result_;
+  }
   mergedGroups_ = mergedItems_ = 0;
   MergeAfresh(view, items);
   view_ = view;
@@ -104,6 +112,7 @@ void QuadBatcher::MergeAfresh(const Mat4& view, std::span<const DrawItem> items)
   for (auto& [key, group] : groups_)
     group.used = false;
   merged_.assign(items.size(), 0);
+  groupOf_.assign(items.size(), nullptr);
   built_.clear();
   if (candidates_.size() >= minimumGroup_) {
     // Groups together, each one back to front (as the renderer orders see-through
@@ -125,8 +134,10 @@ void QuadBatcher::MergeAfresh(const Mat4& view, std::span<const DrawItem> items)
         group.used = true;
         built_.emplace_back();
         Build(group, &candidates_[first], &candidates_[last], items, built_.back());
-        for (std::size_t c = first; c < last; ++c)
+        for (std::size_t c = first; c < last; ++c) {
           merged_[candidates_[c].index] = 1;
+          groupOf_[candidates_[c].index] = &group;
+        }
         ++mergedGroups_;
         mergedItems_ += last - first;
       }
@@ -136,6 +147,78 @@ void QuadBatcher::MergeAfresh(const Mat4& view, std::span<const DrawItem> items)
   for (auto it = groups_.begin(); it != groups_.end();) {
     it = it->second.used ? std::next(it) : groups_.erase(it);
   }
+}
+
+bool QuadBatcher::MergeKeeping(std::span<const DrawItem> items,
+                               std::span<const std::uint64_t> revisions) {
+  if (!changes_.Take(lastRevisions_, revisions, kMostKeptChanges)) return false;
+  // Where a mergeable item that comes goes in its group is for a merge to say.
+  for (std::size_t n : changes_.came()) {
+    if (Mergeable(items[n])) return false;
+  }
+  leaving_.clear();
+  for (std::size_t i : changes_.gone()) {
+    if (!merged_[i]) continue;
+    Group* group = groupOf_[i];
+    const std::vector<MergedRuns::Run>& runs = group->runs.Runs();
+    const auto run = std::find_if(runs.begin(), runs.end(), [&](const MergedRuns::Run& r) {
+      return r.revision == lastRevisions_[i];
+    });
+    if (run == runs.end()) return false;
+    leaving_.push_back({group, static_cast<std::size_t>(run - runs.begin())});
+  }
+  std::sort(leaving_.begin(), leaving_.end(), [](const Leaving& a, const Leaving& b) {
+    if (a.group != b.group) return std::less<const Group*>()(a.group, b.group);
+    return a.run < b.run;
+  });
+  for (std::size_t first = 0; first < leaving_.size();) {
+    std::size_t last = first;
+    leavingRuns_.clear();
+    for (; last < leaving_.size() && leaving_[last].group == leaving_[first].group; ++last)
+      leavingRuns_.push_back(leaving_[last].run);
+    if (!KeepsAfterLeaving(*leaving_[first].group, leavingRuns_)) return false;
+    first = last;
+  }
+  // Every kept group's mesh loses the runs of the members that left, as a merge would
+  // collapse them.
+  for (std::size_t l = 0; l < leaving_.size(); ++l) {
+    Group& group = *leaving_[l].group;
+    const MergedRuns::Run& run = group.runs.Runs()[leaving_[l].run];
+    indices_.assign(run.indexCount, run.firstVertex);
+    group.mesh->RewriteIndices(run.firstIndex, indices_);
+    group.runs.Done({false, leaving_[l].run, 0}, {});
+    if (l == 0 || leaving_[l - 1].group != &group) ++rewrittenGroups_;
+  }
+  mergedItems_ -= leaving_.size();
+  // The flags follow the items kept.
+  keptMerged_.assign(items.size(), 0);
+  keptGroupOf_.assign(items.size(), nullptr);
+  for (const RevisionChanges::Kept& kept : changes_.kept()) {
+    const auto from = static_cast<std::ptrdiff_t>(kept.from);
+    const auto count = static_cast<std::ptrdiff_t>(kept.count);
+    const auto to = static_cast<std::ptrdiff_t>(kept.to);
+    std::copy(merged_.begin() + from, merged_.begin() + from + count, keptMerged_.begin() + to);
+    std::copy(groupOf_.begin() + from, groupOf_.begin() + from + count, keptGroupOf_.begin() + to);
+  }
+  merged_.swap(keptMerged_);
+  groupOf_.swap(keptGroupOf_);
+  lastRevisions_.assign(revisions.begin(), revisions.end());
+  Replace(items);
+  return true;
+}
+
+bool QuadBatcher::KeepsAfterLeaving(const Group& group,
+                                    std::span<const std::size_t> leaving) const {
+  const MergedRuns& runs = group.runs;
+  if (!group.known) return false;
+  const std::size_t live = runs.Runs().size() - runs.Collapsed();
+  if (live < leaving.size() + minimumGroup_) return false;  // it would no longer merge
+  // The first member left is the anchor: the mesh is made again from the next one.
+  const auto anchor = std::find_if(runs.Runs().begin(), runs.Runs().end(),
+                                   [](const MergedRuns::Run& run) { return run.revision != 0; });
+  const auto anchorRun = static_cast<std::size_t>(anchor - runs.Runs().begin());
+  if (std::find(leaving.begin(), leaving.end(), anchorRun) != leaving.end()) return false;
+  return !MergedRuns::WantsCompaction(runs.Collapsed() + leaving.size(), runs.Runs().size());
 }
 
 void QuadBatcher::AddMember(const DrawItem& item, const Vec3& anchor, std::uint32_t base) {

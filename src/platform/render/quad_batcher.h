@@ -11,7 +11,10 @@
 // mesh as it was, so nothing is uploaded again; one that lost or gained a few members
 // rewrites just their runs in place (merged_runs.h); when every item carries a
 // revision, a group of the same members is not even looked at again, nor is a whole
-// list of the same revision seen through the same view.
+// list of the same revision seen through the same view. Seen through the same view, a
+// list whose items only left, or came without being merged (a placement: a marker goes,
+// a gem comes), is not merged again either: the runs of the members that left are
+// collapsed in their groups and the rest of the result follows the list.
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -22,6 +25,7 @@
 
 #include "platform/render/draw_list.h"
 #include "platform/render/merged_runs.h"
+#include "platform/render/revision_changes.h"
 
 namespace gp {
 
@@ -68,6 +72,12 @@ class QuadBatcher {
     bool used = false;
   };
   void MergeAfresh(const Mat4& view, std::span<const DrawItem> items);
+  // The change from the last list to `items` made without merging again; false (nothing
+  // changed) when it cannot be.
+  bool MergeKeeping(std::span<const DrawItem> items, std::span<const std::uint64_t> revisions);
+  // Whether the members of `group` leaving (`leaving` of its runs) keep it as it is
+  // otherwise: merged, its anchor kept, no compaction due.
+  bool KeepsAfterLeaving(const Group& group, std::span<const std::size_t> leaving) const;
   void Replace(std::span<const DrawItem> items);
   void PutTail(std::span<const DrawItem> tail, std::uint64_t tailRevision);
   void Build(Group& group, const Candidate* first, const Candidate* last,
@@ -87,6 +97,16 @@ class QuadBatcher {
   std::vector<std::uint64_t> gathered_;
   std::vector<Candidate> candidates_;
   std::vector<std::uint8_t> merged_;
+  std::vector<Group*> groupOf_;  // of each merged item
+  RevisionChanges changes_;
+  struct Leaving {
+    Group* group;
+    std::size_t run;
+  };
+  std::vector<Leaving> leaving_;
+  std::vector<std::size_t> leavingRuns_;
+  std::vector<std::uint8_t> keptMerged_;
+  std::vector<Group*> keptGroupOf_;
   std::vector<DrawItem> built_;
   std::map<Key, Group> groups_;
   std::vector<Vec3> positions_, normals_;
