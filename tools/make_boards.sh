@@ -5,7 +5,9 @@
 # a CONTENT_DIR that lacks them), one prepared board per picture of
 # content/pictures/ (content/boards/<name>.board) and the phone-case boards
 # (content/boards/phone/<name>.board), and the boards of the smooth pictures of
-# content/pictures/smooth/, downscaled and reduced to a few colours first. The boards are
+# content/pictures/smooth/, downscaled and reduced to a few colours first, among them
+# badge64, a 64 x 64 board of quarter-size cubes (as wide as a 16 x 16 gem art; for
+# `gempaint --board badge64` and the frame figures of bench/README.md). The boards are
 # stored in the compact form; `gempaint-board convert BOARD.board -o BOARD.json` gives the
 # JSON text of one. The output is deterministic.
 #
@@ -43,3 +45,5 @@ for entry in "${smooth[@]}"; do
   "$tool" prepare "$pictures/smooth/$name.png" -o "$content/boards/$name.board" --size "$size" \
     --colours "$colours" --name "${name^}" --content "$content"
 done
+"$tool" prepare "$pictures/smooth/badge.png" -o "$content/boards/badge64.board" --size 64x64 \
+  --colours 6 --cube-size 0.25 --name "Badge 64" --content "$content"

@@ -19,6 +19,7 @@ void PlayerController::Fields(FieldVisitor& v) {
   Field(v, "PlayerCameraSpace", PlayerCameraSpace);
   Field(v, "Bg", Bg);
   Field(v, "_GemArtTemplates", _GemArtTemplates);
+  Field(v, "BoardInPlace", BoardInPlace);
   Field(v, "_EndProducts", _EndProducts);
   Field(v, "PlayerHintText", PlayerHintText);
   Field(v, "PlayerHint", PlayerHint);

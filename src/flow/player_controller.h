@@ -28,6 +28,10 @@ class PlayerController : public Component {
   // Each board is loaded when first asked for (the level's at scene start, for its name),
   // not when the scene is read.
   std::vector<TemplateRef> _GemArtTemplates;
+  // A board the level plays in place of the gem art it draws (the game's --board), when
+  // set: it joins the catalogue as a picture of one's own does, so the drawn demand's kept
+  // progress waits for that demand.
+  TemplateRef BoardInPlace;
   // One end product per product kind, in kind order.
   std::vector<Ref<GameObject>> _EndProducts;
   // The demand line in the speech bubble, and the bubble.

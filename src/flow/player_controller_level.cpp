@@ -1,5 +1,6 @@
 // The level of PlayerController: the demand drawn at the scene start, the customer's hint
 // and the gem art and product created at Play.
+#include <algorithm>
 #include <string>
 
 #include "flow/board_progress.h"
@@ -42,6 +43,14 @@ bool KeptDemand(std::int32_t level, std::int32_t products, std::int32_t gemArts,
   kind = kept->ProductKind;
   gemArt = kept->GemArt;
   return true;
+}
+
+// The index of `board` in the catalogue, added at its end when it is not there.
+std::int32_t IndexOfBoard(std::vector<TemplateRef>& arts, GameObject& board) {
+  auto found = std::find_if(arts.begin(), arts.end(),
+                            [&board](const TemplateRef& art) { return art.IfLoaded() == &board; });
+  if (found == arts.end()) found = arts.insert(arts.end(), TemplateRef(&board));
+  return static_cast<std::int32_t>(found - arts.begin());
 }
 
 }  // namespace
@@ -88,12 +97,17 @@ void PlayerController::DrawDemand() {
   RandomGemArtDemand = gemArt;
   if (BoardProgress* progress = BoardProgress::Instance.Get())
     progress->NoteDrawnDemand(CurrentLevel, gemArt, kind);
+  if (GameObject* board = BoardInPlace.Get()) {
+    RandomGemArtDemand = IndexOfBoard(_GemArtTemplates, *board);
+    Log::Info("Level " + std::to_string(CurrentLevel) + " plays the board \"" + board->name +
+              "\" in place of gem art " + std::to_string(gemArt));
+  }
 
   GameObject* hint = StaticHintObj[static_cast<std::size_t>(kind)].Get();
   GameObject* hand = HandRef.Get();
   if (hint && hand) engine().Instantiate(*hint, &hand->transform());
 
-  GameObject* art = _GemArtTemplates[static_cast<std::size_t>(gemArt)].Get();
+  GameObject* art = _GemArtTemplates[static_cast<std::size_t>(RandomGemArtDemand)].Get();
   GameObject* product = _EndProducts[static_cast<std::size_t>(kind)].Get();
   if (Text* line = PlayerHintText.Get(); line && art && product)
     line->text = "I want " + art->name + " on My " + product->name;

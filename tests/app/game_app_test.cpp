@@ -15,6 +15,10 @@ TEST(GameCommandLineTest, BadOptionsExitWithTwo) {
   EXPECT_EQ(RunInProcess({"gempaint", "--frames", "-3"}), 2);
   EXPECT_EQ(RunInProcess({"gempaint", "--seed", "x"}), 2);
   EXPECT_EQ(RunInProcess({"gempaint", "stray"}), 2);
+  // A board that is not there: no such board of the content, or no such file.
+  EXPECT_EQ(RunInProcess({"gempaint", "--headless", "--board", "nosuch"}), 2);
+  EXPECT_EQ(RunInProcess({"gempaint", "--headless", "--board", "/nonexistent/x.board"}), 2);
+  EXPECT_EQ(RunInProcess({"gempaint", "--headless", "--board="}), 2);
   // A data folder that cannot be used is a command-line error, not a run that saves nothing.
   EXPECT_EQ(RunInProcess({"gempaint", "--headless", "--frames", "1", "--data-dir", "/dev/null"}),
             2);
@@ -37,6 +41,12 @@ TEST(GameCommandLineTest, BadOptionsExitWithTwo) {
   EXPECT_NE(err.find("gempaint: --data-dir needs a folder it can use: '/dev/null' is not a folder"),
             std::string::npos);
   EXPECT_NE(err.find("--frames needs a value (N)"), std::string::npos);
+  EXPECT_NE(err.find("gempaint: --board needs a board of "), std::string::npos) << err;
+  EXPECT_NE(err.find("there is no board named \"nosuch\"; the boards are: apple badge badge64"),
+            std::string::npos)
+      << err;
+  EXPECT_NE(err.find("'/nonexistent/x.board' is not a board file that is there"), std::string::npos)
+      << err;
 }
 
 TEST(GameCommandLineTest, TheInputIsTouchOrMouseAndGoesWithAutoplay) {

@@ -10,6 +10,7 @@
 
 #include "app/common/ads_run.h"
 #include "app/common/autoplay_run.h"
+#include "app/common/board_option.h"
 #include "app/common/content_scenes.h"
 #include "app/common/customer_description.h"
 #include "app/common/press_play.h"
@@ -104,6 +105,21 @@ std::string DrawFirstFrame(Engine& engine, const std::string& scene) {
   return text;
 }
 
+// What changes in the scenes before they start: --ad-consent's and --board's. False with
+// the line to print when the chosen board cannot be loaded.
+bool ScenesAdjust(Engine& engine, const GameOptions& options, SceneAdjust& adjust,
+                  std::string& error) {
+  adjust = AdSceneAdjust(options.ads);
+  if (options.board.empty()) return true;
+  SceneAdjust board;
+  if (!LoadBoardChoice(engine, options.board, board, error)) {
+    error = "gempaint: --board: " + error + "\n";
+    return false;
+  }
+  adjust = BothAdjusts(std::move(adjust), std::move(board));
+  return true;
+}
+
 }  // namespace
 
 const std::vector<OptionSpec>& GameOptionSpecs() {
@@ -134,6 +150,9 @@ const std::vector<OptionSpec>& GameOptionSpecs() {
       {"--autoplay-gems", "N",
        "autoplay: after placing N gems, close the game as a player does (focus lost, window "
        "closed); the board's progress is kept for the next start"},
+      {"--board", "NAME",
+       "the first level plays this board in place of its gem art's: a board of the content's "
+       "boards/ by name (heart, phone/star, badge64), or a .board or .json board file by path"},
       {"--data-dir", "DIR", "persistent data folder (default: $XDG_DATA_HOME/gempaint)"},
       {"--log", "LEVEL",
        "console lines: warning (the default: warnings, errors and status lines), info (every "
@@ -174,7 +193,12 @@ bool HasDisplay() {
 int RunHeadless(const GameOptions& options, std::string& out) {
   Engine engine(MakeConfig(options, true));
   RenderService::Configure(engine, DisplaySettings{DisplayKind::Headless});
-  const int scenes = RegisterContentScenes(engine, AdSceneAdjust(options.ads));
+  SceneAdjust adjust;
+  if (std::string error; !ScenesAdjust(engine, options, adjust, error)) {
+    out += error;
+    return 2;
+  }
+  const int scenes = RegisterContentScenes(engine, adjust);
   if (scenes == 0) {
     out += "no scenes to load\n";
     return 1;
@@ -254,7 +278,12 @@ int RunAutoplay(const GameOptions& options) {
     std::cerr << "gempaint: no window could be opened; playing headless\n";
     RenderService::Configure(engine, DisplaySettings{DisplayKind::Headless});
   }
-  RegisterContentScenes(engine, AdSceneAdjust(options.ads));
+  SceneAdjust adjust;
+  if (std::string error; !ScenesAdjust(engine, options, adjust, error)) {
+    std::cerr << error;
+    return 2;
+  }
+  RegisterContentScenes(engine, adjust);
   ConfigureAdNetwork(engine, options.ads, !window);
   AutoplaySettings play;
   play.levels = options.levelsGiven ? options.levels : (window ? 0 : 1);
@@ -280,7 +309,12 @@ int RunWindow(const GameOptions& options) {
   }
   RenderService& render = RenderService::Configure(engine, settings);
   if (!render.OpenDisplay()) return 3;
-  RegisterContentScenes(engine, AdSceneAdjust(options.ads));
+  SceneAdjust adjust;
+  if (std::string error; !ScenesAdjust(engine, options, adjust, error)) {
+    std::cerr << error;
+    return 2;
+  }
+  RegisterContentScenes(engine, adjust);
   ConfigureAdNetwork(engine, options.ads, false);
   // The game starts in the splash scene; its ads manager moves on to the main scene.
   if (!engine.LoadScene(0)) return 1;
@@ -394,6 +428,17 @@ int RunGameMain(int argc, char** argv) {
     }
   }
   options.contentDir = parsed.Get("--content").value_or("");
+  options.board = parsed.Get("--board").value_or("");
+  if (parsed.Has("--board")) {
+    const std::filesystem::path content = options.contentDir.empty()
+                                              ? TemplateLibrary::DefaultContentDir()
+                                              : std::filesystem::path(options.contentDir);
+    if (const std::string why = CheckBoardChoice(content, options.board); !why.empty()) {
+      std::cerr << "gempaint: --board needs a board of " << (content / "boards").string()
+                << " or a board file: " << why << "\n";
+      return 2;
+    }
+  }
   options.crossPromotion.catalogue = parsed.Get("--crosspromo-catalogue").value_or("");
   options.crossPromotion.show = parsed.Get("--crosspromo-show").value_or("");
   if (const std::string why = CheckCrossPromotionRun(options.crossPromotion); !why.empty()) {

@@ -45,6 +45,9 @@ struct GameOptions {
   std::string screenshotDir;
   // What the built-in player plays with: the touch screen, or the mouse and keys alone.
   AutoplayDevice autoplayDevice = AutoplayDevice::Touch;
+  // The board the first level plays in place of its gem art's ("" for the gem art's own):
+  // a board of the content by name, or a board file's path.
+  std::string board;
   // Autoplay: after this many gems the game is closed as a player closes it (0: never).
   int autoplayGems = 0;
 };

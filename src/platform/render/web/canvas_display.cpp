@@ -146,12 +146,7 @@ class CanvasDisplay final : public Display {
 
  private:
   void UpdateSizes(Engine& engine) {
-    int windowWidth = 0, windowHeight = 0;
-    SDL_GetWindowSize(window_.get(), &windowWidth, &windowHeight);
-    SDL_GL_GetDrawableSize(window_.get(), &drawableWidth_, &drawableHeight_);
-    translator_.SetSizes(windowWidth, windowHeight, drawableWidth_, drawableHeight_);
-    if (engine.screenWidth() != drawableWidth_ || engine.screenHeight() != drawableHeight_)
-      engine.SetScreenSize(drawableWidth_, drawableHeight_);
+    sdl_video::UpdateSizes(window_.get(), translator_, engine, drawableWidth_, drawableHeight_);
   }
 
   std::optional<VideoSubsystem> video_;
