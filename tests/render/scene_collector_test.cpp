@@ -112,7 +112,7 @@ TEST_F(SceneCollectorTest, MeshItemTakesPoseTintTextureAndShadingFromItsMaterial
   EXPECT_EQ(item.sortOrder, 7);
   EXPECT_EQ(item.texture.width, 3);
   EXPECT_EQ(item.texture.height, 2);
-  EXPECT_EQ(item.texture.rgba, material->mainTexture->Pixels().data());
+  EXPECT_EQ(item.texture.picture, material->mainTexture.get());
   EXPECT_NE(item.texture.id, 0u);
 }
 

@@ -209,4 +209,9 @@ std::shared_ptr<Asset> TemplateLibrary::GetAsset(std::string_view type, const st
   return asset;
 }
 
+void TemplateLibrary::ForEachAsset(const std::function<void(Asset&)>& visit) const {
+  for (const auto& [key, asset] : assets_)
+    visit(*asset);
+}
+
 }  // namespace gp

@@ -2,6 +2,7 @@
 // Named templates and content assets, loaded on first use from the content folder and
 // kept for the engine's whole life (scene loads do not touch them).
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,6 +44,8 @@ class TemplateLibrary final : public EngineService {
   // once), rather than a bad name or type.
   std::shared_ptr<Asset> GetAsset(std::string_view type, const std::string& path,
                                   std::string* error, bool* unreadable = nullptr);
+  // Every asset loaded so far, in no particular order.
+  void ForEachAsset(const std::function<void(Asset&)>& visit) const;
 
  private:
   Engine& engine_;

@@ -24,6 +24,8 @@ namespace gp {
 // GPU copy and know when to upload again. A scene's meshes are held read-only by their
 // assets (MeshAsset), whose loads the engine hears of; the meshes that change are the
 // renderer's own, so a change here is not a change of the scene.
+class Texture;
+
 class Mesh {
  public:
   Mesh();
@@ -125,7 +127,9 @@ class Mesh {
 // first (row 0 is v = 0), as gp::Texture stores them. The pixels are not owned and
 // must stay valid while the draw list is drawn. `id` names the picture for the
 // backend's GPU cache (unique per picture, never reused for another one) and
-// `version` changes whenever the pixels do. A null `rgba` means "no texture".
+// `version` changes whenever the pixels do. The pixels are either `rgba` or those of
+// `picture` (which the backend asks for only when it uploads, and lets go of after);
+// neither means "no texture".
 struct TextureRef {
   std::uint64_t id = 0;
   std::uint64_t version = 0;
@@ -133,8 +137,11 @@ struct TextureRef {
   int height = 0;
   const std::uint8_t* rgba = nullptr;
   bool pointFilter = false;  // crisp pixels when magnified
+  const Texture* picture = nullptr;
 
-  bool Empty() const { return rgba == nullptr || width <= 0 || height <= 0; }
+  bool Empty() const {
+    return (rgba == nullptr && picture == nullptr) || width <= 0 || height <= 0;
+  }
   bool operator==(const TextureRef&) const = default;
 };
 using ImageData = TextureRef;

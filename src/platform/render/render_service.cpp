@@ -5,6 +5,8 @@
 #include <memory>
 #include <utility>
 
+#include "platform/core/free_memory.h"
+#include "platform/core/template_library.h"
 #include "platform/render.h"
 #include "platform/render/camera.h"
 #include "platform/render/display.h"
@@ -216,6 +218,8 @@ void RenderService::OnPhase(FramePhase phase) {
       // service was made has come by now.
       collector_->Compact();
       seeded_.clear();
+      if (const TemplateLibrary* library = engine_.FindService<TemplateLibrary>())
+        idlePictures_.Step(*library, engine_.frameCount());
       break;
     default:
       break;
@@ -335,6 +339,8 @@ void RenderService::DrawCollected() {
   drawnSincePresent_ = true;
   screenTarget_.reset();
   ++drawnFrames_;
+  // Pictures uploaded let go of their pixels: their pages go back.
+  if (stats_.textureUploads > 0) ReturnFreeMemory();
   if (DrawsOnlyChanges()) {
     TakeSignature(drawn_);
     KeepOverlays(overlayLists_, drawn_.overlays);

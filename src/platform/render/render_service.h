@@ -32,6 +32,7 @@
 #include "platform/engine.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/frame_signature.h"
+#include "platform/render/idle_pictures.h"
 #include "platform/render/overlay.h"
 #include "platform/render/texture.h"
 
@@ -222,6 +223,7 @@ class RenderService final : public EngineService {
   // What the scene held when the service was made. The component whose arrival made
   // it, and the rest of a copy being made at the time, are announced once more after.
   std::unordered_set<const Component*> seeded_;
+  IdlePictures idlePictures_;
   std::vector<const Camera*> cameras_;
   struct Overlay {
     OverlayDrawer* drawer;

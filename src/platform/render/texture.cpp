@@ -65,7 +65,7 @@ std::size_t Texture::Offset(int x, int y) const {
 
 Rgba8 Texture::GetPixel32(int x, int y) const {
   if (Empty()) return Rgba8{0, 0, 0, 0};
-  const std::uint8_t* p = pixels_.data() + Offset(x, y);
+  const std::uint8_t* p = Pixels().data() + Offset(x, y);
   return {p[0], p[1], p[2], p[3]};
 }
 
@@ -84,6 +84,7 @@ void Texture::SetPixel(int x, int y, const Color& colour) {
 
 void Texture::SetPixel32(int x, int y, Rgba8 pixel) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  BeforeWrite();
   std::uint8_t* p = pixels_.data() + Offset(x, y);
   p[0] = pixel.r;
   p[1] = pixel.g;
@@ -93,6 +94,7 @@ void Texture::SetPixel32(int x, int y, Rgba8 pixel) {
 }
 
 void Texture::Fill(Rgba8 pixel) {
+  BeforeWrite();
   for (std::size_t i = 0; i < pixels_.size(); i += 4) {
     pixels_[i] = pixel.r;
     pixels_[i + 1] = pixel.g;
@@ -122,6 +124,8 @@ void Texture::Assign(int width, int height, std::vector<std::uint8_t> rgba) {
   width_ = width;
   height_ = height;
   pixels_ = std::move(rgba);
+  file_.clear();
+  released_ = false;
 }
 
 }  // namespace gp

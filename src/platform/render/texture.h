@@ -11,6 +11,7 @@
 // byte always gives bit-for-bit the same float and colours compare exactly.
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <string>
 #include <vector>
@@ -96,8 +97,21 @@ class Texture : public Asset {
   // Replaces size and pixels (same layout and checks as the constructor).
   void Reset(int width, int height, std::vector<std::uint8_t> rgba);
 
-  // The pixels: 4 bytes per pixel, rows bottom first, no padding.
-  std::span<const std::uint8_t> Pixels() const { return pixels_; }
+  // The pixels: 4 bytes per pixel, rows bottom first, no padding. A texture that let go
+  // of its pixels (ReleaseUploadedPixels) reads them again from its file first, and
+  // keeps them from then on: something reads it on the CPU.
+  std::span<const std::uint8_t> Pixels() const;
+
+  // Pictures loaded from a content file whose pixels only the GPU needs: the same pixels
+  // as Pixels(), read again from the file when they were let go, without keeping them
+  // for good (a GPU cache that uploads them calls ReleaseUploadedPixels after).
+  std::span<const std::uint8_t> PixelsToUpload() const;
+  // Lets go of the pixels of a texture loaded from a file, when nothing has written them
+  // since and nothing has read them through Pixels() or GetPixel: they can be read
+  // again from the file. Does nothing otherwise. Size, version and id stay.
+  void ReleaseUploadedPixels() const;
+  // Whether the pixels are in memory now (false after a release, until read again).
+  bool HoldsPixels() const { return !released_; }
 
   // Starts at 1 and goes up by one on every write that reaches the pixels
   // (SetPixel, SetPixel32, Fill, Reset), so a holder of a copy on the GPU can tell
@@ -117,10 +131,21 @@ class Texture : public Asset {
   void Assign(int width, int height, std::vector<std::uint8_t> rgba);
   // A write reached the pixels: a new version, and the engine hears of it.
   void PixelsChanged();
+  // Pixels let go are read again from the file (texture_refetch.cpp).
+  void FetchReleasedPixels() const;
+  // The pixels are about to be written: they are held, and no longer the file's.
+  void BeforeWrite();
 
   int width_ = 0;
   int height_ = 0;
-  std::vector<std::uint8_t> pixels_;
+  // Empty while released_ (a picture its file holds, uploaded and not read on the CPU).
+  mutable std::vector<std::uint8_t> pixels_;
+  // The file the pixels were loaded from, while they are still what it held; with a
+  // digest of them to check a second read against.
+  mutable std::filesystem::path file_;
+  mutable std::uint64_t fileDigest_ = 0;
+  mutable bool released_ = false;
+  mutable bool readOnCpu_ = false;
   std::uint64_t version_ = 1;
   UniqueId id_;
 };

@@ -5,6 +5,7 @@
 #include "platform/render/gltf_model.h"
 #include "platform/render/gltf_model_cache.h"
 #include "platform/render/texture.h"
+#include "platform/render/texture_file.h"
 #include "platform/serialization.h"
 
 namespace gp {
@@ -38,29 +39,43 @@ void Texture::Fields(FieldVisitor& v) {
   TakePixels(*this, *decoded.texture);
 }
 
-bool Texture::LoadFile(const std::filesystem::path& path, std::string* error) {
+std::shared_ptr<Texture> ReadTextureFile(const std::filesystem::path& path, std::string* error) {
   std::filesystem::path file;
   std::string part;
   if (SplitModelPartPath(path, file, part)) {
     SharedGltfModel model = ContentModelFiles().Load(file);
     if (!model.Ok()) {
       if (error) *error = model.error;
-      return false;
+      return nullptr;
     }
     const GltfImage* image = model.model->FindImage(part);
     if (!image) {
       if (error) *error = "the model has no picture \"" + part + "\"";
-      return false;
+      return nullptr;
     }
-    TakePixels(*this, *image->texture);
-    return true;
+    return image->texture;
   }
   auto loaded = LoadPngFile(path);
   if (!loaded.Ok()) {
     if (error) *error = loaded.error;
-    return false;
+    return nullptr;
   }
-  TakePixels(*this, *loaded.texture);
+  return loaded.texture;
+}
+
+bool Texture::LoadFile(const std::filesystem::path& path, std::string* error) {
+  const std::shared_ptr<Texture> decoded = ReadTextureFile(path, error);
+  if (!decoded) return false;
+  if (decoded.use_count() == 1) {
+    Reset(decoded->Width(), decoded->Height(), std::move(decoded->pixels_));
+  } else {
+    TakePixels(*this, *decoded);
+  }
+  // The pixels are the file's: they can be let go once uploaded and read again.
+  std::error_code failed;
+  file_ = std::filesystem::absolute(path, failed);
+  if (failed) file_ = path;
+  fileDigest_ = 0;
   return true;
 }
 

@@ -9,7 +9,7 @@ TextureRef ViewOf(const std::shared_ptr<Texture>& texture) {
   view.version = texture->Version();
   view.width = texture->Width();
   view.height = texture->Height();
-  view.rgba = texture->Pixels().data();
+  view.picture = texture.get();
   view.pointFilter = texture->filter == TextureFilter::Point;
   return view;
 }

@@ -4,6 +4,7 @@
 
 #include "platform/core/log.h"
 #include "platform/render/gl/mip_levels.h"
+#include "platform/render/texture.h"
 
 namespace gp::gl {
 
@@ -30,6 +31,13 @@ void UploadRgba(GLuint texture, int width, int height, const std::uint8_t* rgba,
   }
 }
 
+namespace {
+// The pixels to upload: a texture's are read again from its file if it let go of them.
+const std::uint8_t* PixelsOf(const TextureRef& picture) {
+  return picture.picture ? picture.picture->PixelsToUpload().data() : picture.rgba;
+}
+}  // namespace
+
 GLuint GpuTextureCache::Use(const TextureRef& picture, std::uint64_t frame) {
   if (maxSize_ == 0) glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize_);
   auto found = textures_.find(picture.id);
@@ -51,8 +59,9 @@ GLuint GpuTextureCache::Use(const TextureRef& picture, std::uint64_t frame) {
   Entry& entry = textures_[picture.id];
   if (!entry.texture) entry.texture = MakeTexture();
   const bool sameSize = entry.width == picture.width && entry.height == picture.height;
-  UploadRgba(entry.texture.Get(), picture.width, picture.height, picture.rgba, sameSize, 1000,
+  UploadRgba(entry.texture.Get(), picture.width, picture.height, PixelsOf(picture), sameSize, 1000,
              picture.pointFilter);
+  if (picture.picture) picture.picture->ReleaseUploadedPixels();
   entry.version = picture.version;
   entry.pointFilter = picture.pointFilter;
   entry.width = picture.width;
