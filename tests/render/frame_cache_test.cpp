@@ -582,6 +582,18 @@ TEST_F(FrameCacheTest, APlacementLooksOnlyAtItsBlockAndDrawsTheFrameFromScratch)
           t.Place(t.At(2, 4), Color{0, 0, 1, 1});
         }},
        6},
+      {"placements in the first and the last group of markers in one frame, then the "
+       "second group's first marker with another",
+       {pinkHalf,
+        [red](FrameCacheTest& t) {
+          t.Place(t.At(0, 1), red);
+          t.Place(t.At(7, 7), red);
+        },
+        [red](FrameCacheTest& t) {
+          t.Place(t.At(4, 0), red);
+          t.Place(t.At(3, 5), red);
+        }},
+       6},
       {"three placements in one frame, then one taken back",
        {[red](FrameCacheTest& t) {
           t.Place(t.At(1, 1), red);

@@ -8,6 +8,9 @@
 namespace gp::gl {
 namespace {
 
+// Texts with more changes than this are grouped again.
+constexpr std::size_t kMostKeptChanges = 64;
+
 // Atlas views take ids from the top of the range, away from the ids of pictures.
 std::uint64_t NextAtlasId() {
   static std::atomic<std::uint64_t> next{0};
@@ -65,6 +68,12 @@ const LabelBatcher::Result& LabelBatcher::Merge(const GlyphAtlas& atlas,
   if (known && steady_ && atlas_ == &atlas && atlasVersion_ == atlas.Version() &&
       std::ranges::equal(revisions, lastRevisions_))
     return result_;
+  if (known && steady_ && atlas_ == &atlas && atlasVersion_ == atlas.Version() &&
+      MergeKeeping(atlas, texts, revisions)) {
+    lastRevisions_.assign(revisions.begin(), revisions.end());
+    ++resultRevision_;
+    return result_;
+  }
   MergeAfresh(atlas, texts);
   steady_ = known;
   atlas_ = &atlas;
@@ -97,12 +106,15 @@ void LabelBatcher::MergeAfresh(const GlyphAtlas& atlas, std::span<const TextItem
     }
   }
   merged_.assign(texts.size(), 0);
+  groupOf_.assign(texts.size(), nullptr);
   built_.clear();
   for (auto& [key, group] : groups_) {
     if (group.members.size() < minimumGroup_) continue;
     group.used = true;
-    for (std::uint32_t i : group.members)
+    for (std::uint32_t i : group.members) {
       merged_[i] = 1;
+      groupOf_[i] = &group;
+    }
     mergedLabels_ += group.members.size();
     built_.push_back(&group);
   }
@@ -143,6 +155,80 @@ void LabelBatcher::MergeAfresh(const GlyphAtlas& atlas, std::span<const TextItem
     item.transparent = true;
     item.sortOrder = std::numeric_limits<int>::max();
   }
+}
+
+bool LabelBatcher::MergeKeeping(const GlyphAtlas& atlas, std::span<const TextItem> texts,
+                                std::span<const std::uint64_t> revisions) {
+  if (!result_.merged || texts.size() < minimumGroup_ ||
+      !changes_.Take(lastRevisions_, revisions, kMostKeptChanges) || !changes_.came().empty())
+    return false;
+  leaving_.clear();
+  for (std::size_t i : changes_.gone()) {
+    if (merged_[i]) leaving_.push_back({groupOf_[i], lastRevisions_[i]});
+  }
+  std::sort(leaving_.begin(), leaving_.end(), [](const Leaving& a, const Leaving& b) {
+    return std::less<const Group*>()(a.group, b.group);
+  });
+  touched_.clear();
+  for (std::size_t first = 0; first < leaving_.size();) {
+    std::size_t last = first;
+    leavingRevisions_.clear();
+    for (; last < leaving_.size() && leaving_[last].group == leaving_[first].group; ++last)
+      leavingRevisions_.push_back(leaving_[last].revision);
+    Group& group = *leaving_[first].group;
+    if (!PlanLeaving(group, atlas, leavingRevisions_)) {
+      for (Group* planned : touched_)
+        planned->steps.clear();
+      group.steps.clear();
+      return false;
+    }
+    touched_.push_back(&group);
+    first = last;
+  }
+  // Planned for every colour: the glyphs of the labels that left are collapsed.
+  for (Group* group : touched_) {
+    group->rewrite = true;
+    Rewrite(*group, atlas, texts);
+    Finish(*group, atlas);
+  }
+  mergedLabels_ -= leaving_.size();
+  // The texts that stay move along by those that left before them.
+  std::size_t kept = 0;
+  std::size_t gone = 0;
+  for (std::size_t i = 0; i < merged_.size(); ++i) {
+    if (gone < changes_.gone().size() && changes_.gone()[gone] == i) {
+      ++gone;
+      continue;
+    }
+    merged_[kept] = merged_[i];
+    groupOf_[kept] = groupOf_[i];
+    ++kept;
+  }
+  merged_.resize(kept);
+  groupOf_.resize(kept);
+  result_.rest.clear();
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (!merged_[i]) result_.rest.push_back(texts[i]);
+  }
+  return true;
+}
+
+bool LabelBatcher::PlanLeaving(Group& group, const GlyphAtlas& atlas,
+                               std::span<const std::uint64_t> leaving) {
+  group.steps.clear();
+  const MergedRuns& runs = group.geometry.runs;
+  if (!group.used || !group.laidOut || group.uvWidth != atlas.Width() ||
+      group.uvHeight != atlas.Height())
+    return false;
+  const std::size_t live = runs.Runs().size() - runs.Collapsed();
+  if (live < leaving.size() + minimumGroup_) return false;  // it would no longer merge
+  for (std::size_t r = 0; r < runs.Runs().size(); ++r) {
+    const std::uint64_t revision = runs.Runs()[r].revision;
+    if (revision != 0 && std::find(leaving.begin(), leaving.end(), revision) != leaving.end())
+      group.steps.push_back({false, r, 0});
+  }
+  if (group.steps.size() != leaving.size()) return false;
+  return !MergedRuns::WantsCompaction(runs.CollapsedAfter(group.steps), runs.Runs().size());
 }
 
 void LabelBatcher::DropUnused() {

@@ -10,6 +10,9 @@
 // Texts that carry revisions are laid out once: the same texts again give the kept
 // result back, a colour that lost or gained a few labels rewrites just their glyphs in
 // place (merged_runs.h), and one made again copies the glyphs of the labels it kept.
+// Texts that only left since the last call (a placement takes a number away), with the
+// atlas as it was, are not grouped again: the glyphs of merged ones that left are
+// collapsed in their colours' meshes and the rest follows the texts.
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -21,6 +24,7 @@
 #include "platform/render/draw_list.h"
 #include "platform/render/gl/glyph_atlas.h"
 #include "platform/render/merged_runs.h"
+#include "platform/render/revision_changes.h"
 
 namespace gp::gl {
 
@@ -60,6 +64,8 @@ class LabelBatcher {
     void Clear();
   };
   struct Group {
+    // The texts as last grouped (each grouping makes them again; texts that only left
+    // since do not change them).
     std::vector<std::uint32_t> members;
     std::unique_ptr<Mesh> mesh = std::make_unique<Mesh>();
     Geometry geometry, previous;
@@ -71,6 +77,13 @@ class LabelBatcher {
     bool used = false;
   };
   void MergeAfresh(const GlyphAtlas& atlas, std::span<const TextItem> texts);
+  // The change from the last texts to `texts` made without grouping again; false
+  // (nothing changed) when it cannot be.
+  bool MergeKeeping(const GlyphAtlas& atlas, std::span<const TextItem> texts,
+                    std::span<const std::uint64_t> revisions);
+  // Plans the collapse of the runs of `group` whose revisions are in `leaving`; false
+  // when the group would not stay as it is otherwise (merged, no compaction due).
+  bool PlanLeaving(Group& group, const GlyphAtlas& atlas, std::span<const std::uint64_t> leaving);
   bool SameMembers(const Group& group, std::span<const TextItem> texts) const;
   bool PlanRewrite(Group& group, const GlyphAtlas& atlas, std::span<const TextItem> texts);
   void Rewrite(Group& group, const GlyphAtlas& atlas, std::span<const TextItem> texts);
@@ -87,6 +100,15 @@ class LabelBatcher {
   std::vector<Vec2> scaledUvs_;
   Geometry scratch_;
   std::vector<std::uint8_t> merged_;
+  std::vector<Group*> groupOf_;  // of each merged text
+  RevisionChanges changes_;
+  struct Leaving {
+    Group* group;
+    std::uint64_t revision;
+  };
+  std::vector<Leaving> leaving_;
+  std::vector<std::uint64_t> leavingRevisions_;
+  std::vector<Group*> touched_;
   std::vector<Group*> built_;
   std::size_t mergedLabels_ = 0;
   std::size_t rebuiltGroups_ = 0, rewrittenGroups_ = 0;
