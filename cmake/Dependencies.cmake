@@ -1,5 +1,8 @@
 # Third-party libraries, all from Debian packages (scripts/deps installs them); the browser
 # build's come from cmake/WebDependencies.cmake.
+# The web layer's libcurl: the browser build's fetch; on the desktop its headers alone, as
+# the game opens the library when its first web request needs it (http/curl_library.cpp).
+set(GEMPAINT_CURL CURL::libcurl)
 if(EMSCRIPTEN)
   include(cmake/WebDependencies.cmake)
   return()
@@ -14,6 +17,9 @@ find_package(PNG REQUIRED)
 find_package(ZLIB REQUIRED)
 find_package(JPEG REQUIRED)
 find_package(CURL REQUIRED)
+add_library(gempaint_curl_headers INTERFACE)
+target_include_directories(gempaint_curl_headers INTERFACE ${CURL_INCLUDE_DIRS})
+set(GEMPAINT_CURL gempaint_curl_headers)
 find_package(Freetype REQUIRED)
 find_package(TinyGLTF REQUIRED)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)

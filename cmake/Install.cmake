@@ -38,7 +38,7 @@ endif()
 
 # Packages. The .deb's Depends come from the libraries the executables link (dpkg-shlibdeps),
 # with what they open at run time besides: EGL and libGL (libepoxy loads them and stops
-# without libGL), Mesa's drivers, the font.
+# without libGL), Mesa's drivers, libcurl (opened by the first web request), the font.
 set(CPACK_PACKAGE_NAME gempaint)
 set(CPACK_PACKAGE_VENDOR "Bright Pebble")
 set(CPACK_PACKAGE_CONTACT "Bright Pebble games <games@brightpebble.invalid>")
@@ -52,5 +52,6 @@ set(CPACK_PACKAGE_FILE_NAME gempaint-${PROJECT_VERSION}-${CMAKE_SYSTEM_PROCESSOR
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libegl1, libegl-mesa0, libgl1, libgl1-mesa-dri, fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "libegl1, libegl-mesa0, libgl1, libgl1-mesa-dri, libcurl4, fonts-dejavu-core")
 include(CPack)

@@ -3,7 +3,7 @@
 # browser build (emscripten); the desktop backends they stand in for are left out of it.
 set(GEMPAINT_WEB_ONLY "/platform/([a-z_]+/)?(web|fetch)/")
 set(GEMPAINT_DESKTOP_ONLY
-    "/http/(curl_multi|transfer|web_address|http_service)\\.cpp$|/render/sdl/|/render/gl/(egl_headless_context|headless_display)\\.cpp$")
+    "/http/(curl_library|curl_multi|transfer|web_address|http_service)\\.cpp$|/render/sdl/|/render/gl/(egl_headless_context|headless_display)\\.cpp$")
 function(gempaint_glob out)
   set(files)
   foreach(dir IN LISTS ARGN)

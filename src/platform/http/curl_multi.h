@@ -5,12 +5,15 @@
 
 #include <unordered_set>
 
+#include "platform/http/curl_library.h"
+
 namespace gp::http {
 
 class Transfer;
 
 class CurlMulti {
  public:
+  // Throws std::runtime_error when libcurl cannot be opened or gives no multi handle.
   CurlMulti();
   ~CurlMulti();
   CurlMulti(const CurlMulti&) = delete;
@@ -26,8 +29,10 @@ class CurlMulti {
   // Ends every running transfer as cancelled.
   void CancelAll();
   std::size_t running() const { return transfers_.size(); }
+  const CurlLibrary& curl() const { return curl_; }
 
  private:
+  const CurlLibrary& curl_;
   CURLM* multi_ = nullptr;
   bool globalInit_ = false;
   std::unordered_set<Transfer*> transfers_;

@@ -4,12 +4,17 @@
 
 namespace gp::http {
 
-HttpService::HttpService(Engine&) : multi_(std::make_shared<CurlMulti>()) {}
+HttpService::HttpService(Engine&) {}
 
 // Requests that outlive the engine end as cancelled; their transfers keep the multi
 // handle alive until they are released.
 HttpService::~HttpService() {
-  multi_->CancelAll();
+  if (multi_) multi_->CancelAll();
+}
+
+const std::shared_ptr<CurlMulti>& HttpService::multi() {
+  if (!multi_) multi_ = std::make_shared<CurlMulti>();
+  return multi_;
 }
 
 void HttpService::OnPhase(FramePhase phase) {
@@ -17,16 +22,17 @@ void HttpService::OnPhase(FramePhase phase) {
 }
 
 void HttpService::Poll() {
-  multi_->Perform();
+  if (multi_) multi_->Perform();
 }
 
 void HttpService::WaitForActivity(int milliseconds) {
+  if (!multi_) return;
   multi_->Wait(milliseconds);
   multi_->Perform();
 }
 
 std::size_t HttpService::runningRequests() const {
-  return multi_->running();
+  return multi_ ? multi_->running() : 0;
 }
 
 }  // namespace gp::http

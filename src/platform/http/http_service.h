@@ -26,7 +26,9 @@ class HttpService final : public EngineService {
     return runningRequests() > 0 ? 0 : Engine::kNothingDue;
   }
 
-  const std::shared_ptr<CurlMulti>& multi() const { return multi_; }
+  // The multi handle, made (and libcurl opened) by the first request that needs it.
+  // Throws std::runtime_error when libcurl cannot be had.
+  const std::shared_ptr<CurlMulti>& multi();
 
   long connectTimeoutMs = 10'000;
   long totalTimeoutMs = 60'000;

@@ -8,12 +8,9 @@
 namespace gp::http {
 namespace {
 
-void Set(CURL* easy, CURLoption option, long value) {
-  if (curl_easy_setopt(easy, option, value) != CURLE_OK)
-    throw std::runtime_error("libcurl refused option " + std::to_string(option));
-}
-void Set(CURL* easy, CURLoption option, const char* value) {
-  if (curl_easy_setopt(easy, option, value) != CURLE_OK)
+template <class Value>
+void Set(const CurlLibrary& curl, CURL* easy, CURLoption option, Value value) {
+  if (curl.easy_setopt(easy, option, value) != CURLE_OK)
     throw std::runtime_error("libcurl refused option " + std::to_string(option));
 }
 
@@ -42,13 +39,13 @@ Classified ClassifyCurlCode(CURLcode code) {
 }
 
 Transfer::Transfer(WebRequest& owner, std::shared_ptr<CurlMulti> multi)
-    : owner_(owner), multi_(std::move(multi)) {
-  easy_ = curl_easy_init();
+    : owner_(owner), multi_(std::move(multi)), curl_(multi_->curl()) {
+  easy_ = curl_.easy_init();
   if (!easy_) throw std::runtime_error("libcurl: no easy handle");
   try {
     Configure();
   } catch (...) {
-    curl_easy_cleanup(easy_);
+    curl_.easy_cleanup(easy_);
     throw;
   }
   multi_->Add(*this);
@@ -56,35 +53,35 @@ Transfer::Transfer(WebRequest& owner, std::shared_ptr<CurlMulti> multi)
 
 Transfer::~Transfer() {
   multi_->Remove(*this);
-  curl_easy_cleanup(easy_);
+  curl_.easy_cleanup(easy_);
 }
 
 void Transfer::Configure() {
   const WebRequestLimits& limits = owner_.limits_;
-  Set(easy_, CURLOPT_URL, owner_.address_.c_str());
+  Set(curl_, easy_, CURLOPT_URL, owner_.address_.c_str());
   // Only the web's own schemes, also after a redirect.
-  Set(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
-  Set(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  Set(easy_, CURLOPT_FOLLOWLOCATION, 1L);
-  Set(easy_, CURLOPT_MAXREDIRS, static_cast<long>(limits.maxRedirects));
-  Set(easy_, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs);
-  Set(easy_, CURLOPT_TIMEOUT_MS, limits.totalTimeoutMs);
+  Set(curl_, easy_, CURLOPT_PROTOCOLS_STR, "http,https");
+  Set(curl_, easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  Set(curl_, easy_, CURLOPT_FOLLOWLOCATION, 1L);
+  Set(curl_, easy_, CURLOPT_MAXREDIRS, static_cast<long>(limits.maxRedirects));
+  Set(curl_, easy_, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs);
+  Set(curl_, easy_, CURLOPT_TIMEOUT_MS, limits.totalTimeoutMs);
   // A body that only drips in holds no transfer for the whole total timeout.
-  Set(easy_, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytesPerSecond);
-  Set(easy_, CURLOPT_LOW_SPEED_TIME, limits.lowSpeedSeconds);
-  Set(easy_, CURLOPT_SSL_VERIFYPEER, 1L);
-  Set(easy_, CURLOPT_SSL_VERIFYHOST, 2L);
-  Set(easy_, CURLOPT_NOSIGNAL, 1L);
-  Set(easy_, CURLOPT_USERAGENT, "gempaint");
+  Set(curl_, easy_, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytesPerSecond);
+  Set(curl_, easy_, CURLOPT_LOW_SPEED_TIME, limits.lowSpeedSeconds);
+  Set(curl_, easy_, CURLOPT_SSL_VERIFYPEER, 1L);
+  Set(curl_, easy_, CURLOPT_SSL_VERIFYHOST, 2L);
+  Set(curl_, easy_, CURLOPT_NOSIGNAL, 1L);
+  Set(curl_, easy_, CURLOPT_USERAGENT, "gempaint");
   // A declared length above the cap ends the transfer before the body; the write callback
   // keeps the cap for bodies of unknown length.
-  if (curl_easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE,
-                       static_cast<curl_off_t>(limits.maxBodyBytes)) != CURLE_OK)
+  if (curl_.easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE,
+                        static_cast<curl_off_t>(limits.maxBodyBytes)) != CURLE_OK)
     throw std::runtime_error("libcurl refused the body cap");
-  if (curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &Transfer::OnBody) != CURLE_OK ||
-      curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this) != CURLE_OK ||
-      curl_easy_setopt(easy_, CURLOPT_PRIVATE, this) != CURLE_OK ||
-      curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorBuffer_) != CURLE_OK)
+  if (curl_.easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &Transfer::OnBody) != CURLE_OK ||
+      curl_.easy_setopt(easy_, CURLOPT_WRITEDATA, this) != CURLE_OK ||
+      curl_.easy_setopt(easy_, CURLOPT_PRIVATE, this) != CURLE_OK ||
+      curl_.easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorBuffer_) != CURLE_OK)
     throw std::runtime_error("libcurl refused a callback");
 }
 
@@ -102,7 +99,7 @@ std::size_t Transfer::OnBody(char* data, std::size_t size, std::size_t count, vo
 
 void Transfer::Complete(CURLcode code) {
   long status = 0;
-  curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
+  curl_.easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
   owner_.responseCode_ = status;
   if (overCap_ || code == CURLE_FILESIZE_EXCEEDED) {
     owner_.body_.clear();
@@ -116,7 +113,7 @@ void Transfer::Complete(CURLcode code) {
     // A redirect to a scheme other than http or https ends with the scheme refused.
     if (code == CURLE_UNSUPPORTED_PROTOCOL && status >= 300 && status < 400)
       classified = {WebRequestResult::ConnectionError, WebRequestFailure::Redirect};
-    std::string reason = errorBuffer_[0] ? errorBuffer_ : curl_easy_strerror(code);
+    std::string reason = errorBuffer_[0] ? errorBuffer_ : curl_.easy_strerror(code);
     owner_.body_.clear();
     owner_.Finish(classified.result, classified.failure, std::move(reason));
     return;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/http.h"
+#include "platform/http/curl_library.h"
 
 namespace gp::http {
 
@@ -32,6 +33,7 @@ class Transfer {
 
   WebRequest& owner_;
   std::shared_ptr<CurlMulti> multi_;
+  const CurlLibrary& curl_;
   CURL* easy_ = nullptr;
   bool overCap_ = false;
   char errorBuffer_[CURL_ERROR_SIZE] = {};

@@ -4,21 +4,24 @@
 #include <string>
 
 #include "platform/http.h"
+#include "platform/http/curl_library.h"
 
 namespace gp {
 namespace {
 
 struct UrlDeleter {
-  void operator()(CURLU* url) const { curl_url_cleanup(url); }
+  const http::CurlLibrary* curl;
+  void operator()(CURLU* url) const { curl->url_cleanup(url); }
 };
 struct TextDeleter {
-  void operator()(char* text) const { curl_free(text); }
+  const http::CurlLibrary* curl;
+  void operator()(char* text) const { curl->free(text); }
 };
 
-std::string Part(CURLU* url, CURLUPart part) {
+std::string Part(const http::CurlLibrary& curl, CURLU* url, CURLUPart part) {
   char* raw = nullptr;
-  if (curl_url_get(url, part, &raw, 0) != CURLUE_OK || !raw) return "";
-  std::unique_ptr<char, TextDeleter> text(raw);
+  if (curl.url_get(url, part, &raw, 0) != CURLUE_OK || !raw) return "";
+  std::unique_ptr<char, TextDeleter> text(raw, TextDeleter{&curl});
   return text.get();
 }
 
@@ -29,13 +32,16 @@ bool IsWebAddress(std::string_view address) {
   for (const char c : address) {
     if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return false;
   }
-  std::unique_ptr<CURLU, UrlDeleter> url(curl_url());
+  // Without libcurl no address can be fetched (the reason is logged once).
+  const http::CurlLibrary* curl = http::Curl();
+  if (!curl) return false;
+  std::unique_ptr<CURLU, UrlDeleter> url(curl->url(), UrlDeleter{curl});
   if (!url) return false;
   const std::string text(address);
-  if (curl_url_set(url.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) return false;
-  const std::string scheme = Part(url.get(), CURLUPART_SCHEME);
+  if (curl->url_set(url.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) return false;
+  const std::string scheme = Part(*curl, url.get(), CURLUPART_SCHEME);
   if (scheme != "http" && scheme != "https") return false;
-  return !Part(url.get(), CURLUPART_HOST).empty();
+  return !Part(*curl, url.get(), CURLUPART_HOST).empty();
 }
 
 }  // namespace gp
