@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import {mkdtempSync, rmSync, mkdirSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
-import {execFileSync} from 'node:child_process';
+import {execFileSync, spawn} from 'node:child_process';
 import {chromium} from 'playwright-core';
 
 const base = process.env.GEMPAINT_WEB_URL;
@@ -25,7 +25,9 @@ function chromiumPath() {
 }
 
 // A phone in portrait: 360 x 640 CSS pixels at 1.5 device pixels each (540 x 960).
-async function openBrowser() {
+// Audio may start without a touch unless `gesturedAudio` keeps Chromium's own rule (sound
+// only after the first touch).
+async function openBrowser({gesturedAudio = false} = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'gempaint-web-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: chromiumPath(),
@@ -39,7 +41,8 @@ async function openBrowser() {
     args: [
       '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--ignore-gpu-blocklist',
       '--disable-background-networking', '--disable-component-update', '--disable-sync',
-      '--no-first-run', '--disable-quic', '--autoplay-policy=no-user-gesture-required',
+      '--no-first-run', '--disable-quic',
+      ...(gesturedAudio ? [] : ['--autoplay-policy=no-user-gesture-required']),
     ],
   });
   return {context, close: async () => { await context.close(); rmSync(profile, {recursive: true, force: true}); }};
@@ -214,6 +217,116 @@ test('touch: a tap on Play, a two-finger pinch and a one-finger stroke place gem
     const placed = game.matching(/^Reduction$/).length;
     assert.ok(placed >= 3, `gems placed by the stroke: ${placed}\n${game.lines.slice(-20).join('\n')}`);
   } finally {
+    await browser.close();
+  }
+});
+
+// The demo catalogue server (tools/crosspromo_server.py) on a free port of 127.0.0.1: another
+// origin than the page's, so the catalogue and its creatives are read only as CORS allows.
+async function startCatalogueServer() {
+  const script = new URL('../../tools/crosspromo_server.py', import.meta.url).pathname;
+  const server = spawn('python3', [script, '--port', '0'], {stdio: ['ignore', 'pipe', 'pipe']});
+  let text = '';
+  server.stderr.on('data', chunk => { text += chunk; });  // a line per request
+  const address = await new Promise((resolve, reject) => {
+    server.stdout.on('data', chunk => {
+      text += chunk;
+      const found = /serving (http:\/\/127\.0\.0\.1:\d+\/catalogue\.json)/.exec(text);
+      if (found) resolve(found[1]);
+    });
+    server.on('exit', code => reject(new Error(`the catalogue server ended (${code}):\n${text}`)));
+  });
+  const ended = new Promise(resolve => server.on('exit', resolve));
+  return {address, stop: async () => { server.kill(); await ended; }};
+}
+
+// Every audio context the page makes, and every sound source started with the state its
+// context was in at that moment.
+function countSounds() {
+  window.gempaintAudio = {contexts: [], started: []};
+  for (const name of ['AudioContext', 'webkitAudioContext']) {
+    const Original = window[name];
+    if (!Original) continue;
+    window[name] = class extends Original {
+      constructor(...a) { super(...a); window.gempaintAudio.contexts.push(this); }
+    };
+  }
+  const start = AudioBufferSourceNode.prototype.start;
+  AudioBufferSourceNode.prototype.start = function (...a) {
+    window.gempaintAudio.started.push(this.context.state);
+    return start.apply(this, a);
+  };
+}
+const audioState = page => page.evaluate(() => ({
+  contexts: window.gempaintAudio.contexts.map(c => c.state),
+  running: window.gempaintAudio.started.filter(s => s === 'running').length,
+  started: window.gempaintAudio.started.length,
+}));
+
+test('cross-promotion: the catalogue and its creatives come from their server and are kept; a banner tap opens the store in a new tab; sound starts with the first touch', async () => {
+  const browser = await openBrowser({gesturedAudio: true});
+  const catalogue = await startCatalogueServer();
+  try {
+    await browser.context.addInitScript(countSounds);
+    const query = `log=info&show=banner&catalogue=${encodeURIComponent(catalogue.address)}`;
+    const game = await openGame(browser.context, query);
+    await game.waitFor(/^CrossPromotion: All Interstitial AD Images Loaded From Server!$/, 1, 60);
+    await game.waitFor(/^CrossPromotion: All Banner AD Images Loaded From Server!$/, 1, 60);
+    // Another origin: the browser hands over the catalogue and the pictures only as CORS allows.
+    assert.deepEqual(game.matching(/Unable to load|Exception : (?!no Android)/), []);
+    await synced(game.page);
+    const kept = Object.keys(await dataFiles(game.page))
+      .filter(f => f.startsWith('/data/CrossPromotionData/')).sort();
+    const folder = '/data/CrossPromotionData/BrightPebble/';
+    // Entry 1 of the interstitials is this game itself: passed over.
+    assert.deepEqual(kept, ['Banner0.png', 'Banner1.png', 'Banner2.png', 'CommonLink.save',
+                            'Interstitial0.png', 'Interstitial2.png', 'Interstitial3.png']
+                             .map(f => folder + f));
+
+    // Sound is made (the menu's music) but the browser holds it until the first touch.
+    await game.waitFor(/^App open ad full screen content opened\./, 1, 60);
+    const before = await audioState(game.page);
+    assert.ok(before.contexts.length >= 1 && before.contexts.every(s => s === 'suspended'),
+              JSON.stringify(before));
+    assert.equal(before.running, 0);
+    const touch = await touchInput(game);
+    await touch.frames(10);
+    await touch.tap([0.952, 0.05]);  // the app-open ad's ">"
+    await game.waitFor(/^App open ad full screen content closed\./, 1, 30);
+    await game.page.waitForFunction(() => gempaintAudio.contexts.every(c => c.state === 'running'),
+                                    null, {timeout: 10000});
+    await touch.frames(30);
+    await game.shot('crosspromo-banner.png');
+
+    // A tap on the banner opens the store page of the game it shows, in a tab of its own.
+    // (The store's page is answered here: the test needs no network.)
+    await browser.context.route('https://play.google.com/**', route =>
+      route.fulfill({contentType: 'text/html', body: '<title>store</title>'}));
+    const address = game.page.url();
+    const opened = browser.context.waitForEvent('page', {timeout: 15000});
+    await touch.tap([0.5, 0.955]);
+    const tab = await opened;
+    const shown = (await game.waitFor(/^com\.brightpebble\.\w+$/))[0];
+    await tab.waitForURL(`https://play.google.com/store/apps/details?id=${shown}`, {timeout: 10000});
+    assert.equal(await tab.evaluate(() => window.opener), null, 'the tab has no handle on the game');
+    assert.equal(game.page.url(), address);
+    await touch.frames(10);  // the game's page runs on
+
+    // A button's click is heard: a source starts in the running context.
+    const heard = (await audioState(game.page)).running;
+    await touch.tap([0.5, 0.867]);  // Play
+    await game.page.waitForFunction(n => gempaintAudio.started.filter(s => s === 'running').length > n,
+                                    heard, {timeout: 10000});
+
+    // Without the server, the catalogue and the creatives come from the data folder.
+    await catalogue.stop();
+    await game.load(query);
+    await game.waitFor(/^CrossPromotion: All Banner AD Images Loaded From Local!$/, 1, 60);
+    assert.equal(game.matching(/^CrossPromotion: File Found! Loading from file$/).length, 1);
+    assert.equal(game.matching(/^CrossPromotion: All Interstitial AD Images Loaded From Local!$/).length, 1);
+    assert.deepEqual(game.matching(/from server|From Server|Exception : (?!no Android)/i), []);
+  } finally {
+    await catalogue.stop();
     await browser.close();
   }
 });

@@ -1,6 +1,9 @@
 #include "app/common/game_app.h"
 
 #include "platform/core/sdl/sdl_open_url.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/core/web/browser_open_url.h"
+#endif
 
 #include <charconv>
 #include <cstdio>
@@ -298,8 +301,13 @@ int RunAutoplay(const GameOptions& options) {
 
 int RunWindow(const GameOptions& options) {
   EngineConfig config = MakeConfig(options, false);
-  // On the desktop addresses open in the system's browser (headless runs only record them).
+  // On the desktop addresses open in the system's browser, in the browser build in a new tab
+  // (headless runs only record them).
+#ifdef __EMSCRIPTEN__
+  config.openAddress = BrowserOpenUrl;
+#else
   config.openAddress = SdlOpenUrl;
+#endif
   Engine engine(config);
   DisplaySettings settings;
   settings.kind = DisplayKind::Window;
