@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <random>
 #include <vector>
@@ -28,6 +31,20 @@ std::vector<std::uint8_t> Noise(Side side, std::uint32_t seed) {
   std::vector<std::uint8_t> rgba(static_cast<std::size_t>(side.width) * side.height * 4);
   for (auto& byte : rgba)
     byte = static_cast<std::uint8_t>(random());
+  return rgba;
+}
+
+// Noise in blue and alpha; red 0 and 255 in turn along x, green along y: a mix of 0 and
+// 255 shows its weight itself, so any texel whose weight differs by 1/256 differs.
+std::vector<std::uint8_t> Stripes(Side side, std::uint32_t seed) {
+  std::vector<std::uint8_t> rgba = Noise(side, seed);
+  for (int y = 0; y < side.height; ++y) {
+    for (int x = 0; x < side.width; ++x) {
+      std::uint8_t* texel = &rgba[(static_cast<std::size_t>(y) * side.width + x) * 4];
+      texel[0] = x % 2 ? 255 : 0;
+      texel[1] = y % 2 ? 255 : 0;
+    }
+  }
   return rgba;
 }
 
@@ -71,7 +88,7 @@ class MipLevels : public ::testing::TestWithParam<Side> {
 
 TEST_P(MipLevels, AreBitForBitTheOnesTheGlMakes) {
   const Side side = GetParam();
-  const auto rgba = Noise(side, static_cast<std::uint32_t>(side.width * 7919 + side.height));
+  const auto rgba = Stripes(side, static_cast<std::uint32_t>(side.width * 7919 + side.height));
   const auto expected = GlLevels(side, rgba);
   for (bool again : {false, true}) {
     const auto uploaded = UploadedLevels(side, rgba, again);
@@ -81,19 +98,45 @@ TEST_P(MipLevels, AreBitForBitTheOnesTheGlMakes) {
   }
 }
 
-// Powers of two (made on the CPU), a side of one, long thin ones, and others (the GL's).
-INSTANTIATE_TEST_SUITE_P(Sides, MipLevels,
-                         ::testing::Values(Side{1, 1}, Side{2, 1}, Side{1, 8}, Side{16, 16},
-                                           Side{64, 128}, Side{1024, 512}, Side{4096, 2},
-                                           Side{2, 4096}, Side{270, 480}, Side{170, 170},
-                                           Side{64, 320}));
+std::vector<Side> TestedSides() {
+  // Powers of two, a side of one, long thin ones, others left to the GL; then every
+  // checked size.
+  std::vector<Side> sides = {{1, 1},      {2, 1},    {1, 8},    {16, 16},  {64, 128},
+                             {1024, 512}, {4096, 2}, {2, 4096}, {333, 97}, {64, 320}};
+  for (const gl::PictureSize& size : gl::CheckedSizes())
+    sides.push_back({size.width, size.height});
+  return sides;
+}
 
-TEST(MipLevelsOnCpu, AreMadeForSidesThatArePowersOfTwoUpToTheLimit) {
+INSTANTIATE_TEST_SUITE_P(Sides, MipLevels, ::testing::ValuesIn(TestedSides()));
+
+// Every picture of the content is one whose levels are made on the CPU, and so checked
+// above.
+TEST(MipLevelsOnCpu, AreMadeForEveryPictureOfTheContent) {
+  const auto content = std::filesystem::path(GEMPAINT_SOURCE_DIR) / "content";
+  int pictures = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(content)) {
+    if (entry.path().extension() != ".png") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::array<unsigned char, 24> head{};
+    ASSERT_TRUE(in.read(reinterpret_cast<char*>(head.data()), head.size())) << entry.path();
+    const auto word = [&](int at) {
+      return head[at] << 24 | head[at + 1] << 16 | head[at + 2] << 8 | head[at + 3];
+    };
+    EXPECT_TRUE(gl::MakesMipLevelsOnCpu(word(16), word(20)))
+        << entry.path() << " is " << word(16) << " x " << word(20);
+    ++pictures;
+  }
+  EXPECT_GT(pictures, 20);
+}
+
+TEST(MipLevelsOnCpu, AreMadeForPowersOfTwoUpToTheLimitAndForCheckedSizes) {
   EXPECT_TRUE(gl::MakesMipLevelsOnCpu(1, 1));
   EXPECT_TRUE(gl::MakesMipLevelsOnCpu(1024, 16));
   EXPECT_TRUE(gl::MakesMipLevelsOnCpu(gl::kMaxCpuMipSide, 1));
   EXPECT_FALSE(gl::MakesMipLevelsOnCpu(gl::kMaxCpuMipSide * 2, 1));
-  EXPECT_FALSE(gl::MakesMipLevelsOnCpu(270, 480));
+  EXPECT_TRUE(gl::MakesMipLevelsOnCpu(270, 480));  // a checked size
+  EXPECT_FALSE(gl::MakesMipLevelsOnCpu(480, 270));
   EXPECT_FALSE(gl::MakesMipLevelsOnCpu(64, 96));
   EXPECT_FALSE(gl::MakesMipLevelsOnCpu(0, 16));
 }
