@@ -64,6 +64,39 @@ TEST(PngEncodeTest, EmptyTextureGivesNoBytes) {
   EXPECT_TRUE(EncodePng(Texture(0, 3)).empty());
 }
 
+TEST(PngEncodeTest, OpaqueRowsEncodeAsTheWholeOpaquePicture) {
+  for (auto [w, h] : {std::pair{1, 1}, std::pair{7, 5}, std::pair{64, 3}}) {
+    const Texture original = RandomTexture(w, h, true, static_cast<unsigned>(w * 10 + h));
+    const std::size_t stride = static_cast<std::size_t>(w) * 4;
+    std::vector<int> asked;
+    std::vector<std::uint8_t> row;  // a copy that the next call replaces
+    const std::vector<std::uint8_t> png = EncodeOpaquePng(w, h, [&](int y) {
+      asked.push_back(y);
+      const auto pixels = original.Pixels().subspan(stride * static_cast<std::size_t>(y), stride);
+      row.assign(pixels.begin(), pixels.end());
+      return row.data();
+    });
+    EXPECT_EQ(png, EncodePng(original));
+    std::vector<int> topFirst(static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y)
+      topFirst[static_cast<std::size_t>(y)] = h - 1 - y;
+    EXPECT_EQ(asked, topFirst);
+  }
+}
+
+TEST(PngEncodeTest, ARowThatCannotBeHadFailsTheEncoding) {
+  const Texture original = RandomTexture(4, 4, true, 3);
+  const auto rowAt = [&](int y) -> const std::uint8_t* {
+    return y == 1 ? nullptr : original.Pixels().data() + 16 * y;
+  };
+  EXPECT_TRUE(EncodeOpaquePng(4, 4, rowAt).empty());
+  EXPECT_TRUE(EncodeOpaquePng(0, 4, rowAt).empty());
+  const ScratchFolder folder;
+  const PngSaveResult saved = SaveOpaquePngFile(folder.Path() / "out.png", 4, 4, rowAt);
+  EXPECT_FALSE(saved.Ok());
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() / "out.png"));
+}
+
 TEST(PngFileTest, SaveThenLoad) {
   ScratchFolder folder;
   const Texture original = RandomTexture(5, 4, false, 7);

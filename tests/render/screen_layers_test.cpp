@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "scene_render_fixture.h"
@@ -144,6 +147,32 @@ TEST_P(ScreenLayers, NativeOverlaysAreLaidOutOnlyToShowOrReadTheWholeScreen) {
   engine().Step();
   EXPECT_EQ(CentreOf(*render().ReadScreen(ScreenContent::WithOverlays)), kWhite);
   EXPECT_EQ(native_.built, shown + 1);
+}
+
+std::vector<char> FileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_P(ScreenLayers, SavedScreenIsTheFileOfTheScreenReadBack) {
+  // Headless, a height that is not a whole number of read-back bands.
+  if (GetParam() != Mode::Window) engine().SetScreenSize(kWidth, 150);
+  AddCamera(1);
+  AddCube(Vec3(0.3f, -0.4f, 0), MakeMaterial(Color{1, 0, 0, 1}), 0.5f);
+  Square low{Color{1, 0, 1, 1}, Vec2(0.75f, 0.1f)};
+  render().AddOverlay(game_, OverlayLayer::Game);
+  render().AddOverlay(native_, OverlayLayer::Native);
+  render().AddOverlay(low, OverlayLayer::Native);
+  engine().Step();
+  const TempDir files;
+  for (const ScreenContent content : {ScreenContent::WithOverlays, ScreenContent::GameOnly}) {
+    const auto saved = render().SaveScreen(content, files.path() / "saved.png");
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_TRUE(saved->Ok()) << saved->error;
+    const auto screen = render().ReadScreen(content);
+    ASSERT_TRUE(SavePngFile(files.path() / "read.png", *screen).Ok());
+    EXPECT_EQ(FileBytes(files.path() / "saved.png"), FileBytes(files.path() / "read.png"));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Displays, ScreenLayers,

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "app/common/autoplay_hand.h"
 #include "app/common/autoplay_mouse.h"
@@ -251,12 +252,11 @@ class LevelPlayer {
   void Shot(const char* stage) {
     if (settings_.screenshotDir.empty()) return;
     // What the player sees, the views above the game included.
-    const std::shared_ptr<Texture> screen = ReadScreen(ScreenContent::WithOverlays);
-    if (!screen || screen->Empty()) return;
     const auto file = settings_.screenshotDir /
                       ("level" + std::to_string(index_) + "-" + std::string(stage) + ".png");
-    if (const PngSaveResult saved = SavePngFile(file, *screen); !saved.Ok())
-      Log::Error("autoplay: " + saved.error);
+    const std::optional<PngSaveResult> saved =
+        engine_.Service<RenderService>().SaveScreen(ScreenContent::WithOverlays, file);
+    if (saved && !saved->Ok()) Log::Error("autoplay: " + saved->error);
   }
 
   Engine& engine_;

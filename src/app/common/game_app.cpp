@@ -253,17 +253,17 @@ int RunHeadless(const GameOptions& options, std::string& out) {
          std::to_string(engine.time()) + " s of game time\n";
   if (!options.screenshot.empty()) {
     auto& render = engine.Service<RenderService>();
-    const auto screen = render.ReadScreen(ScreenContent::WithOverlays);
-    if (screen->Empty()) {
+    const auto saved = render.SaveScreen(ScreenContent::WithOverlays, options.screenshot);
+    if (!saved) {
       out += "screenshot failed: nothing could be drawn\n";
       return 1;
     }
-    if (auto saved = SavePngFile(options.screenshot, *screen); !saved.Ok()) {
-      out += "screenshot failed: " + saved.error + "\n";
+    if (!saved->Ok()) {
+      out += "screenshot failed: " + saved->error + "\n";
       return 1;
     }
-    out += "screenshot " + options.screenshot + " (" + std::to_string(screen->Width()) + " x " +
-           std::to_string(screen->Height()) + ")\n";
+    out += "screenshot " + options.screenshot + " (" + std::to_string(engine.screenWidth()) +
+           " x " + std::to_string(engine.screenHeight()) + ")\n";
   }
   return options.pressPlay && !playPress.tapped() ? 1 : 0;
 }

@@ -28,6 +28,10 @@ class Display {
   // not width x height pixels.
   virtual bool ReadPixels(ScreenContent target, int width, int height,
                           std::vector<std::uint8_t>& rgba) = 0;
+  // Rows firstRow .. firstRow + rowCount - 1 (row 0 at the bottom) of what ReadPixels
+  // reads, into `rgba`: a screenshot written band by band never holds the whole screen.
+  virtual bool ReadPixelRows(ScreenContent target, int width, int height, int firstRow,
+                             int rowCount, std::vector<std::uint8_t>& rgba);
   // Shows the screen's target (a window swaps its buffers).
   virtual void Present() {}
   // Blocks until the GL has carried out everything drawn so far.

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -63,6 +64,16 @@ struct PngEncodeOptions {
 // PNG needs at least one pixel) or if encoding fails.
 std::vector<std::uint8_t> EncodePng(const Texture& texture, const PngEncodeOptions& options = {});
 
+// Row y (row 0 at the bottom) of a picture being encoded: width * 4 bytes of RGBA that
+// stay valid until the next call. Rows are asked for from the top row down; null stops
+// the encoding, which then fails.
+using PngRowReader = std::function<const std::uint8_t*(int y)>;
+// The bytes EncodePng gives for a width x height picture whose every pixel is opaque
+// (alpha is not looked at: RGB), its rows read one at a time, so that the whole
+// picture never needs to be in memory. No bytes for an empty size or on failure.
+std::vector<std::uint8_t> EncodeOpaquePng(int width, int height, const PngRowReader& rowAt,
+                                          const PngEncodeOptions& options = {});
+
 // Reads and decodes a file; the texture's name is the file name. Files above
 // kMaxPngFileBytes are refused unread.
 inline constexpr std::uintmax_t kMaxPngFileBytes = 256u * 1024u * 1024u;
@@ -85,5 +96,8 @@ struct PngSaveResult {
 // is refused (see AtomicWriteTarget in files.h).
 PngSaveResult SavePngFile(const std::filesystem::path& path, const Texture& texture,
                           const PngEncodeOptions& options = {});
+// SavePngFile of the picture EncodeOpaquePng encodes from `rowAt`.
+PngSaveResult SaveOpaquePngFile(const std::filesystem::path& path, int width, int height,
+                                const PngRowReader& rowAt, const PngEncodeOptions& options = {});
 
 }  // namespace gp

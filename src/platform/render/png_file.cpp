@@ -118,11 +118,12 @@ PngDecodeResult LoadPngFile(const std::filesystem::path& path, PngLimits limits)
   return LoadPictureFileWith(path, limits, &DecodePng);
 }
 
-PngSaveResult SavePngFile(const std::filesystem::path& path, const Texture& texture,
-                          const PngEncodeOptions& options) {
+namespace {
+
+// Writes encoded bytes atomically (see SavePngFile).
+PngSaveResult WritePngFile(const std::filesystem::path& path,
+                           const std::vector<std::uint8_t>& bytes) {
   const std::string shown = path.string();
-  if (texture.Empty()) return {"cannot save " + shown + ": the texture has no pixels"};
-  const std::vector<std::uint8_t> bytes = EncodePng(texture, options);
   if (bytes.empty()) return {"cannot save " + shown + ": PNG encoding failed"};
 
   std::filesystem::path target;
@@ -148,6 +149,21 @@ PngSaveResult SavePngFile(const std::filesystem::path& path, const Texture& text
   SyncFolder(target.parent_path());
   KeepWrittenFiles();
   return {};
+}
+
+}  // namespace
+
+PngSaveResult SavePngFile(const std::filesystem::path& path, const Texture& texture,
+                          const PngEncodeOptions& options) {
+  if (texture.Empty()) return {"cannot save " + path.string() + ": the texture has no pixels"};
+  return WritePngFile(path, EncodePng(texture, options));
+}
+
+PngSaveResult SaveOpaquePngFile(const std::filesystem::path& path, int width, int height,
+                                const PngRowReader& rowAt, const PngEncodeOptions& options) {
+  if (width <= 0 || height <= 0)
+    return {"cannot save " + path.string() + ": the picture has no pixels"};
+  return WritePngFile(path, EncodeOpaquePng(width, height, rowAt, options));
 }
 
 }  // namespace gp

@@ -418,17 +418,28 @@ void RenderService::FinishDrawing() {
   if (display_) display_->Finish();
 }
 
-std::shared_ptr<Texture> RenderService::ReadScreen(ScreenContent content) {
-  const int width = engine_.screenWidth();
-  const int height = engine_.screenHeight();
+std::optional<ScreenContent> RenderService::PrepareScreenRead(ScreenContent content) {
   if (!drawnSincePresent_) DrawFrame();
   bool ready = drawnSincePresent_ && display_;
   if (ready && content == ScreenContent::WithOverlays) ready = ComposeScreen();
-  const ScreenContent target =
-      content == ScreenContent::WithOverlays && screenTarget_ ? *screenTarget_ : content;
-  if (!ready || !display_->ReadPixels(target, width, height, pixels_)) {
-    if (settings_.kind != DisplayKind::None && !displayFailed_)
-      Log::Error("ReadScreen: the screen could not be drawn and read back");
+  if (ready)
+    return content == ScreenContent::WithOverlays && screenTarget_ ? *screenTarget_ : content;
+  NoteScreenUnread();
+  return std::nullopt;
+}
+
+void RenderService::NoteScreenUnread() const {
+  if (settings_.kind != DisplayKind::None && !displayFailed_)
+    Log::Error("ReadScreen: the screen could not be drawn and read back");
+}
+
+std::shared_ptr<Texture> RenderService::ReadScreen(ScreenContent content) {
+  const int width = engine_.screenWidth();
+  const int height = engine_.screenHeight();
+  const std::optional<ScreenContent> target = PrepareScreenRead(content);
+  if (!target) return std::make_shared<Texture>();
+  if (!display_->ReadPixels(*target, width, height, pixels_)) {
+    NoteScreenUnread();
     return std::make_shared<Texture>();
   }
   auto screen = std::make_shared<Texture>(width, height, std::move(pixels_));

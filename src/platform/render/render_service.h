@@ -22,6 +22,7 @@
 // reported with one error line; drawing is then skipped.
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,6 +35,7 @@
 #include "platform/render/frame_signature.h"
 #include "platform/render/idle_pictures.h"
 #include "platform/render/overlay.h"
+#include "platform/render/png.h"
 #include "platform/render/texture.h"
 
 namespace gp {
@@ -135,6 +137,11 @@ class RenderService final : public EngineService {
   // frame. The game's frame alone, or with the native overlays on top. An empty
   // texture when nothing can be drawn.
   std::shared_ptr<Texture> ReadScreen(ScreenContent content = ScreenContent::GameOnly);
+  // The screen ReadScreen(content) gives, saved as SavePngFile saves it (the same bytes),
+  // read from the GL a band of rows at a time while it is encoded: the whole screen is
+  // never held in memory. nullopt when nothing can be drawn (logged as ReadScreen logs
+  // it), else how the save went.
+  std::optional<PngSaveResult> SaveScreen(ScreenContent content, const std::filesystem::path& path);
 
   // The window was closed (always false for the other displays).
   bool quitRequested() const;
@@ -173,6 +180,11 @@ class RenderService final : public EngineService {
 
  private:
   bool EnsureDisplay();
+  // Draws and composes what a read of `content` needs; the target to read, or nullopt
+  // when nothing can be drawn (logged).
+  std::optional<ScreenContent> PrepareScreenRead(ScreenContent content);
+  // Logs that the screen could not be drawn and read back (unless no display is wanted).
+  void NoteScreenUnread() const;
   bool DrawsOnlyChanges() const;
   // What a frame is drawn from (the cameras' lists, the light, the game's overlays),
   // gathered without drawing; false when nothing can be drawn.

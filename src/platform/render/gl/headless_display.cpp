@@ -47,6 +47,16 @@ class HeadlessDisplay final : public Display {
     return true;
   }
 
+  bool ReadPixelRows(ScreenContent target, int width, int height, int firstRow, int rowCount,
+                     std::vector<std::uint8_t>& rgba) override {
+    if (firstRow < 0 || rowCount < 0 || firstRow + rowCount > height) return false;
+    context_->MakeCurrent();
+    const FrameTarget& from = target == ScreenContent::GameOnly ? game_ : screen_;
+    if (!from.BindForReading(width, height)) return false;
+    gl::ReadOpaquePixelRows(width, firstRow, rowCount, rgba);
+    return true;
+  }
+
   void Finish() override {
     context_->MakeCurrent();
     renderer_->Finish();

@@ -291,7 +291,11 @@ int FilterFlags(PngRowFilters filters) {
 }
 
 struct EncodeWork {
-  const Texture* texture = nullptr;
+  int width = 0;
+  int height = 0;
+  // Row y of the picture (row 0 at the bottom), asked for from the top row down; null
+  // ends the encoding as failed.
+  const PngRowReader* rowAt = nullptr;
   PngEncodeOptions options;
   bool opaque = false;
   std::vector<std::uint8_t> out;
@@ -300,10 +304,9 @@ struct EncodeWork {
 bool RunEncode(png_structp png, png_infop info, EncodeWork* work) {
   if (setjmp(png_jmpbuf(png))) return false;
 
-  const Texture& texture = *work->texture;
   png_set_write_fn(png, &work->out, WriteBytes, FlushNothing);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(texture.Width()),
-               static_cast<png_uint_32>(texture.Height()), 8,
+  png_set_IHDR(png, info, static_cast<png_uint_32>(work->width),
+               static_cast<png_uint_32>(work->height), 8,
                work->opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_compression_level(png, std::clamp(work->options.compressionLevel, 0, 9));
@@ -312,10 +315,10 @@ bool RunEncode(png_structp png, png_infop info, EncodeWork* work) {
   // For RGB output libpng drops the fourth byte of every pixel we hand it.
   if (work->opaque) png_set_filler(png, 0, PNG_FILLER_AFTER);
 
-  const std::size_t stride = static_cast<std::size_t>(texture.Width()) * 4;
-  const std::uint8_t* pixels = texture.Pixels().data();
-  for (int y = texture.Height() - 1; y >= 0; --y) {
-    png_write_row(png, pixels + stride * static_cast<std::size_t>(y));
+  for (int y = work->height - 1; y >= 0; --y) {
+    const std::uint8_t* row = (*work->rowAt)(y);
+    if (row == nullptr) return false;
+    png_write_row(png, row);
   }
   png_write_end(png, nullptr);
   return true;
@@ -327,6 +330,29 @@ bool AllOpaque(const Texture& texture) {
     if (pixels[i] != 255) return false;
   }
   return true;
+}
+
+// Encodes width x height rows (each width * 4 bytes of RGBA) that rowAt gives.
+std::vector<std::uint8_t> EncodeRows(int width, int height, const PngRowReader& rowAt, bool opaque,
+                                     const PngEncodeOptions& options) {
+  ErrorState errors;
+  WriteStructs structs(&errors);
+  if (!structs.Ok()) return {};
+
+  EncodeWork work;
+  work.width = width;
+  work.height = height;
+  work.rowAt = &rowAt;
+  work.options = options;
+  work.opaque = opaque;
+  bool encoded = false;
+  try {
+    encoded = RunEncode(structs.Png(), structs.Info(), &work);
+  } catch (const std::bad_alloc&) {
+    encoded = false;
+  }
+  if (!encoded) return {};
+  return std::move(work.out);
 }
 
 }  // namespace
@@ -376,22 +402,17 @@ PngDecodeResult DecodePng(std::span<const std::uint8_t> bytes, PngLimits limits)
 
 std::vector<std::uint8_t> EncodePng(const Texture& texture, const PngEncodeOptions& options) {
   if (texture.Empty()) return {};
-  ErrorState errors;
-  WriteStructs structs(&errors);
-  if (!structs.Ok()) return {};
+  const std::uint8_t* pixels = texture.Pixels().data();
+  const std::size_t stride = static_cast<std::size_t>(texture.Width()) * 4;
+  const PngRowReader rowAt = [&](int y) { return pixels + stride * static_cast<std::size_t>(y); };
+  return EncodeRows(texture.Width(), texture.Height(), rowAt,
+                    options.dropAlpha || AllOpaque(texture), options);
+}
 
-  EncodeWork work;
-  work.texture = &texture;
-  work.options = options;
-  work.opaque = options.dropAlpha || AllOpaque(texture);
-  bool encoded = false;
-  try {
-    encoded = RunEncode(structs.Png(), structs.Info(), &work);
-  } catch (const std::bad_alloc&) {
-    encoded = false;
-  }
-  if (!encoded) return {};
-  return std::move(work.out);
+std::vector<std::uint8_t> EncodeOpaquePng(int width, int height, const PngRowReader& rowAt,
+                                          const PngEncodeOptions& options) {
+  if (width <= 0 || height <= 0) return {};
+  return EncodeRows(width, height, rowAt, true, options);
 }
 
 }  // namespace gp
