@@ -330,3 +330,36 @@ test('cross-promotion: the catalogue and its creatives come from their server an
     await browser.close();
   }
 });
+
+test('the data folder: files the game removes are gone from IndexedDB too, so a reload does not bring them back', async () => {
+  const browser = await openBrowser();
+  try {
+    const game = await openGame(browser.context, 'log=info&seed=3');
+    await game.waitFor(/^Audio output: /, 1, 60);  // the menu's content is in
+    await synced(game.page);
+    // What writes cut short long ago leave: a settings file's and a gallery picture's.
+    const stale = ['/data/settings.json.tmp', '/data/Faces/cut.png.tmp-a1b2c3'];
+    await game.page.evaluate(paths => new Promise((resolve, reject) => {
+      const FS = Module.FS;
+      const old = Date.now() - 10 * 60 * 1000;
+      if (!FS.analyzePath('/data/Faces').exists) FS.mkdir('/data/Faces');
+      for (const path of paths) {
+        FS.writeFile(path, 'cut short');
+        FS.utime(path, old, old);
+      }
+      FS.syncfs(false, error => (error ? reject(error) : resolve()));
+    }), stale);
+
+    // The next start removes them (the settings' as the game starts, the picture's when the
+    // gallery lists its folder), and IndexedDB is told.
+    await game.load('seed=3');
+    await game.page.waitForFunction(paths => paths.every(p => !Module.FS.analyzePath(p).exists),
+                                    stale, {timeout: 60000});
+    await synced(game.page);
+    await game.load('seed=3');
+    const files = Object.keys(await dataFiles(game.page));
+    for (const path of stale) assert.ok(!files.includes(path), `${path} is back: ${files}`);
+  } finally {
+    await browser.close();
+  }
+});

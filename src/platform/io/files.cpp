@@ -219,7 +219,7 @@ void WriteFileAtomic(const fs::path& file, std::span<const std::string_view> pie
   if (const int error = CloseFd(fd.Release())) fail(error);
   if (::rename(temp.c_str(), target.c_str()) != 0) fail(errno);
   SyncFolder(target.parent_path());
-  KeepWrittenFiles();
+  KeepFileChanges();
 }
 
 void WriteFileAtomic(const fs::path& file, std::span<const std::uint8_t> bytes) {
@@ -232,7 +232,10 @@ void WriteFileAtomic(const fs::path& file, std::string_view text) {
 }
 
 bool DeleteFile(const fs::path& file) {
-  if (::unlink(file.c_str()) == 0) return true;
+  if (::unlink(file.c_str()) == 0) {
+    KeepFileChanges();
+    return true;
+  }
   if (errno == ENOENT) return false;
   throw FileError("cannot delete file", file, Reason(errno));
 }

@@ -19,6 +19,7 @@
 
 #include "platform/core/log.h"
 #include "platform/files.h"
+#include "platform/io/storage_sync.h"
 #include "platform/serialization.h"
 
 namespace gp {
@@ -333,6 +334,7 @@ bool SettingsStore::SetAside() {
       Log::Error("Settings: an old corrupt copy " + Quoted(it->second) + " could not be removed (" +
                  removeError.message() + ")");
   }
+  KeepFileChanges();
   return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/core/log.h"
 #include "platform/files.h"
+#include "platform/io/storage_sync.h"
 
 namespace gp {
 namespace fs = std::filesystem;
@@ -95,6 +96,7 @@ int RemoveStaleTemporaries(const fs::path& folder, TempNaming naming,
                  ", left by a write that was cut short: " + ec.message());
     }
   }
+  if (removed > 0) KeepFileChanges();
   return removed;
 }
 

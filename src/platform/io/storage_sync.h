@@ -1,13 +1,14 @@
 #pragma once
-// After an atomic write has put a file in place. On the desktop the rename and the
-// folder's sync already make it durable; in the browser the data folder lives in memory
-// and is copied to IndexedDB, one copy at a time, the last write always included.
+// After the data folder changed: an atomic write put a file in place, or a file was removed
+// or moved aside. On the desktop the rename or the removal is already where it stays; in the
+// browser the data folder lives in memory and is copied to IndexedDB, one copy at a time,
+// the last change always included (a file gone here is deleted there too).
 namespace gp {
 
 #ifdef __EMSCRIPTEN__
-void KeepWrittenFiles();
+void KeepFileChanges();
 #else
-inline void KeepWrittenFiles() {}
+inline void KeepFileChanges() {}
 #endif
 
 }  // namespace gp

@@ -147,7 +147,7 @@ PngSaveResult WritePngFile(const std::filesystem::path& path,
   }
   temporary.Release();
   SyncFolder(target.parent_path());
-  KeepWrittenFiles();
+  KeepFileChanges();
   return {};
 }
 

@@ -2,10 +2,11 @@
 
 #include "platform/io/storage_sync.h"
 
-// The page mounts the data folder as IDBFS before the game starts (gempaint.html). A write
-// while a copy runs asks for one more copy after it.
+// The page mounts the data folder as IDBFS before the game starts (gempaint.html). A copy
+// brings IndexedDB to what the folder holds, removals included; a change while a copy runs
+// asks for one more copy after it.
 // clang-format off
-EM_JS(void, gp_keep_written_files, (), {
+EM_JS(void, gp_keep_file_changes, (), {
   const sync = Module.gempaintSync = Module.gempaintSync || {running: false, again: false, done: 0};
   if (sync.running) {
     sync.again = true;
@@ -28,8 +29,8 @@ EM_JS(void, gp_keep_written_files, (), {
 
 namespace gp {
 
-void KeepWrittenFiles() {
-  gp_keep_written_files();
+void KeepFileChanges() {
+  gp_keep_file_changes();
 }
 
 }  // namespace gp
