@@ -64,7 +64,9 @@ std::span<const PictureSize> CheckedSizes() {
 bool MakesMipLevelsOnCpu(int width, int height) {
   if (IsPowerOfTwo(width) && IsPowerOfTwo(height))
     return width <= kMaxCpuMipSide && height <= kMaxCpuMipSide;
-  return std::ranges::find(kCheckedSizes, PictureSize{width, height}) != kCheckedSizes.end();
+  // std::find: the browser build's C++ library has no std::ranges::find.
+  return std::find(kCheckedSizes.begin(), kCheckedSizes.end(), PictureSize{width, height}) !=
+         kCheckedSizes.end();
 }
 
 std::vector<std::uint8_t> MakeNextMipLevel(std::span<const std::uint8_t> rgba, int width,
