@@ -285,6 +285,7 @@ test('cross-promotion: the catalogue and its creatives come from their server an
 
     // Sound is made (the menu's music) but the browser holds it until the first touch.
     await game.waitFor(/^App open ad full screen content opened\./, 1, 60);
+    await game.waitFor(/^Audio output: /, 1, 60);
     const before = await audioState(game.page);
     assert.ok(before.contexts.length >= 1 && before.contexts.every(s => s === 'suspended'),
               JSON.stringify(before));
