@@ -412,9 +412,9 @@ TEST_F(FrameCacheTest, AFrameWhereOnlyTransformsMovedLooksOnlyAtThose) {
   }
 }
 
-// A burst's particles are written afresh every frame it plays: while one plays (and in
-// the frame after, to take its particles away) the scene is walked; a burst that does not
-// play is no reason to.
+// A burst that starts playing is a change the collector does not follow: the
+// scene is walked in that frame (later frames keep the list, see below); a burst that
+// does not play is no reason to.
 TEST_F(FrameCacheTest, ABurstThatPlaysIsWalkedWithAndOneThatDoesNotIsNot) {
   GameObject& confetti = engine().CreateGameObject("Confetti");
   auto& burst = confetti.AddComponent<ParticleBurst>();
@@ -436,6 +436,62 @@ TEST_F(FrameCacheTest, ABurstThatPlaysIsWalkedWithAndOneThatDoesNotIsNot) {
   EXPECT_FALSE(SamePixels(*playing, *stopped));
   Frame();
   EXPECT_EQ(render().lastFrameStats().lookedAt, 0);
+}
+
+// While a burst plays, its particles are written afresh at the end of the list each
+// frame and the rest of the list is kept: frames while it plays look only at what
+// changed (nothing, a placement, a block moving, another placement taken back), and
+// each is the frame drawn from scratch, the one it stops in too.
+TEST_F(FrameCacheTest, FramesWhileABurstPlaysKeepTheRestOfTheList) {
+  GameObject& confetti = engine().CreateGameObject("Confetti");
+  auto& burst = confetti.AddComponent<ParticleBurst>();
+  burst.lifetime = 100;
+  burst.size = 0.5f;
+  Frame();
+  burst.Play();
+  Frame();
+  // The frame after `change`, from what was kept and then from scratch (the same state);
+  // a frame follows to walk once after the caches were cleared.
+  std::shared_ptr<Texture> last;
+  const auto check = [&](const char* what, const std::function<void()>& change, bool walks) {
+    SCOPED_TRACE(what);
+    change();
+    const auto [kept, fresh] = [&] {
+      auto keptFrame = Frame();
+      const FrameStats stats = render().lastFrameStats();
+      if (!walks) {
+        EXPECT_LE(stats.lookedAt, 6) << "the scene was walked";
+      }
+      render().ClearCaches();
+      render().DrawFrame();
+      return std::pair{keptFrame, render().ReadScreen()};
+    }();
+    EXPECT_TRUE(SamePixels(*kept, *fresh));
+    last = kept;
+    Frame();
+  };
+  const Color red{1, 0.2f, 0.2f, 1};
+  check(
+      "nothing else", [] {}, false);
+  check(
+      "a placement", [&] { Place(At(2, 3), red); }, false);
+  check(
+      "a block moving", [&] { At(1, 1).block->transform().SetLocalPosition(Vec3(0.1f, 0, 0)); },
+      false);
+  check(
+      "a placement and one taken back",
+      [&] {
+        Place(At(6, 6), red);
+        Unplace(At(2, 3));
+      },
+      false);
+  EXPECT_TRUE(burst.isPlaying());
+  const auto playing = last;
+  check(
+      "the burst stopping", [&] { burst.Stop(); }, true);
+  check(
+      "after it stopped", [] {}, false);
+  EXPECT_FALSE(SamePixels(*playing, *last)) << "the particles do not show";
 }
 
 TEST_F(FrameCacheTest, HiddenObjectsAreNotWalked) {

@@ -131,6 +131,9 @@ class SceneCollector::Writer {
       changed_ = true;
     }
   }
+  // Writes on from the list's end (the items before it kept as they are).
+  struct AtEnd {};
+  Writer(SceneDrawList& list, AtEnd) : Writer(list) { next_ = list.items.size(); }
   // Returns where the item went.
   std::uint32_t Put(const DrawItem& item, std::uint64_t revision) {
     if (next_ == list_.items.size()) {
@@ -645,8 +648,23 @@ void SceneCollector::RememberWalk(const Camera& camera, const ViewBox& box, Scen
 
 bool SceneCollector::CollectMoved(const Camera& camera, const ViewBox& box, SceneDrawList& out) {
   if (!engine_ || !SameScene(camera, box, out)) return false;
-  // Particles are written afresh every frame they play.
-  if (out.seen.particles != 0 || AnyBurstPlaying()) return false;
+  const std::size_t particles = out.seen.particles;
+  if (particles == 0 && !AnyBurstPlaying()) return CollectKept(camera, box, out);
+  // Particles are written afresh every frame they play, after every other item: the
+  // list is brought up to date without them, and they are written again at its end.
+  if (particles > out.items.size()) return false;
+  out.items.resize(out.items.size() - particles);
+  out.itemRevisions.resize(out.items.size());
+  out.seen.particles = 0;
+  if (!CollectKept(camera, box, out)) return false;  // the walk writes them
+  Writer writer(out, Writer::AtEnd{});
+  out.seen.particles = CollectBursts(camera, box, writer);
+  writer.Finish();
+  out.revision = NextListRevision();
+  return true;
+}
+
+bool SceneCollector::CollectKept(const Camera& camera, const ViewBox& box, SceneDrawList& out) {
   const bool changes =
       out.seen.state != engine_->StateCounter() || out.seen.structure != structure_;
   if (changes && !TakeChanges(out.seen)) return false;
@@ -863,7 +881,7 @@ SceneCollector::Moved SceneCollector::PutMoved(const Component& component, const
                        return true;
                      });
     case Kind::Burst:
-      return Moved::Walk;
+      return Moved::Written;  // its particles are written every frame it plays
   }
   return Moved::Walk;
 }
@@ -984,7 +1002,7 @@ bool SceneCollector::ApplyChanges(const Camera& camera, SceneDrawList& out) {
     for (const auto& component : transform->gameObject().Components()) {
       const auto joined = joined_.find(component.get());
       if (joined == joined_.end()) continue;
-      if (joined->second.first == Kind::Burst) return false;
+      if (joined->second.first == Kind::Burst) continue;  // its particles are written anew
       touched_.push_back(component.get());
     }
   }

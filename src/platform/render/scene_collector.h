@@ -26,9 +26,11 @@
 // view moved, the list is written again from the slots alone. Components enabled or
 // disabled, and watched values written in the components the collector draws (or in a
 // material only one of them holds), are brought up to date the same way: only those
-// components are looked at, and the list is written again from the slots. Anything else
-// (particles playing, a lost journal, a change with no known place, components added or
-// removed, another culling mask) walks as before.
+// components are looked at, and the list is written again from the slots. Particles of
+// playing bursts, which come after every other item, are written afresh at the list's
+// end each frame they play. Anything else (a lost journal, a change with no known place,
+// a burst enabled or written, components added or removed, another culling mask) walks
+// as before.
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
@@ -260,8 +262,11 @@ class SceneCollector {
   void Refresh(MeshSlot& slot);
   void Refresh(SpriteSlot& slot, const SpriteState& state);
   void Refresh(LabelSlot& slot);
-  // The moved-transforms path; false when the list must be walked instead.
+  // The moved-transforms path; false when the list must be walked instead. Playing
+  // bursts' particles are written again after the kept items.
   bool CollectMoved(const Camera& camera, const ViewBox& box, SceneDrawList& out);
+  // The same for a list without particles.
+  bool CollectKept(const Camera& camera, const ViewBox& box, SceneDrawList& out);
   // Gathers the components enabled, disabled or written to since the list was seen into
   // touched_; false when a change could be anywhere.
   bool TakeChanges(const SceneDrawList::Seen& seen);
