@@ -10,20 +10,36 @@
 //                         the product copied, the customer hidden, the palette built
 //   BM_CopyGemArt/level   the gem art's copy alone (Play's step 8 for a keychain kind)
 //   BM_BuildPalette/level the palette built alone from the live board
+//   BM_PlayBoard          BM_Play of level 0 with the 64 x 64 board badge64 played in place
+//                         of its gem art's (as `gempaint --board badge64`)
+//   BM_WorkViewFrame/stroke:0|1
+//                         a whole frame of the game's work view on badge64, drawn as a window
+//                         draws (only frames that differ) and waited for: after Play, the
+//                         loading screen and the zoom, and a pinch that brings the view 1.5
+//                         times closer and picks the first colour; with stroke:1 a finger
+//                         held on the board moves a step a frame, row after row (as
+//                         bench/web_frame.mjs strokes in the page)
 //
 // Level 0 asks for the heart on the phone; level 3 for the cat on the phone keychain.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "flow/player_controller.h"
 #include "flow/ui_manager.h"
 #include "painting/image_manager.h"
+#include "painting/per_block_data.h"
 #include "platform/core/log.h"
 #include "platform/engine.h"
+#include "platform/input/input_events.h"
 #include "platform/render.h"
 #include "platform/render/render_service.h"
 #include "platform/settings.h"
@@ -48,21 +64,35 @@ EngineConfig Config() {
   return config;
 }
 
-// The main scene's first frame of a stored level, drawn.
+// The main scene's first frame of a stored level, drawn; with a board, the level plays that
+// board of content/boards in place of its gem art's.
 struct MainScene {
   std::unique_ptr<Engine> engine;
   RenderService* render = nullptr;
+  std::string board;
 
-  explicit MainScene(int level) {
+  explicit MainScene(int level, std::string boardName = "", bool drawOnlyChanges = false)
+      : board(std::move(boardName)) {
     Log::SetEcho(false);
     engine = std::make_unique<Engine>(Config());
     DisplaySettings display;
     display.drawEveryFrame = true;
+    display.drawOnlyChanges = drawOnlyChanges;
     render = &RenderService::Configure(*engine, display);
     render->OpenDisplay();
-    engine->AddScene("Main", [](Engine& e) {
-      ObjectFileResult loaded = LoadObjectFile(e, kMainScene, false);
+    engine->AddScene("Main", [this](Engine& e) {
+      ObjectFileResult loaded = LoadObjectFile(e, kMainScene, !board.empty());
       if (!loaded.Ok()) throw std::runtime_error(loaded.error);
+      if (board.empty()) return;
+      // As gempaint --board does: the scene's level controller is given the board before
+      // the scene starts.
+      for (GameObject* root : loaded.roots) {
+        if (auto* level = root->GetComponent<PlayerController>())
+          level->BoardInPlace = TemplateRef::Named("boards/" + board);
+      }
+      e.InstantiateScene(loaded.roots);
+      for (GameObject* root : loaded.roots)
+        e.ReleaseTemplate(*root);
     });
     Open(level);
   }
@@ -77,6 +107,11 @@ struct MainScene {
     engine->Step();
     engine->Step();
     render->FinishDrawing();
+    if (board.empty()) return;
+    const auto demand = static_cast<std::size_t>(player().RandomGemArtDemand);
+    const GameObject* art = player()._GemArtTemplates[demand].IfLoaded();
+    if (!art || art != engine->Service<TemplateLibrary>().Loaded("boards/" + board))
+      throw std::runtime_error("the level does not play the board " + board);
   }
   UIManager& ui() const { return *UIManager::Instance; }
   PlayerController& player() const { return *PlayerController::Instance; }
@@ -129,6 +164,105 @@ void BM_Play(benchmark::State& state) {
   }
 }
 
+void BM_PlayBoard(benchmark::State& state) {
+  MainScene scene(0, "badge64");
+  for (auto _ : state) {
+    scene.ui().PlayButton();
+    state.PauseTiming();
+    benchmark::DoNotOptimize(ImageManager::Instance.Get());
+    scene.Open(0);
+    state.ResumeTiming();
+  }
+}
+
+double ThreadCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
+// A point of the screen by its fractions from the top-left corner, in the input's pixels
+// (origin at the bottom-left corner).
+Vec2 ScreenAt(const Engine& engine, float x, float y) {
+  return Vec2(x * static_cast<float>(engine.screenWidth()),
+              (1 - y) * static_cast<float>(engine.screenHeight()));
+}
+
+// One finger's strokes over the work view: a row from x 0.1 to 0.9 of the screen (then
+// back) in 40 frames, 17 rows from y 0.39 to 0.71, one input event a frame.
+class Strokes {
+ public:
+  explicit Strokes(Engine& engine) : engine_(engine) {}
+  void Next(InputQueue& queue) {
+    const int row = frame_ / kSteps;
+    const int step = frame_ % kSteps;
+    const float y = 0.39f + static_cast<float>(row % 17) * 0.02f;
+    const float t = static_cast<float>(step) / (kSteps - 1);
+    const float x = row % 2 ? 0.9f - 0.8f * t : 0.1f + 0.8f * t;
+    const PointerEvent::Kind kind = step == 0            ? PointerEvent::Kind::Down
+                                    : step == kSteps - 1 ? PointerEvent::Kind::Up
+                                                         : PointerEvent::Kind::Move;
+    queue.Push(PointerEvent{kind, ScreenAt(engine_, x, y), 0});
+    ++frame_;
+  }
+
+ private:
+  static constexpr int kSteps = 40;
+  Engine& engine_;
+  int frame_ = 0;
+};
+
+// Two fingers 0.1 of the screen's height apart about (0.45, 0.55) spread to 0.15 apart in
+// 20 frames: the view comes 1.5 times closer and the first colour is picked.
+void Pinch(Engine& engine) {
+  InputQueue& queue = engine.Service<InputQueue>();
+  const auto fingers = [&](PointerEvent::Kind kind, float apart) {
+    queue.Push(PointerEvent{kind, ScreenAt(engine, 0.45f, 0.55f - apart / 2), 0});
+    queue.Push(PointerEvent{kind, ScreenAt(engine, 0.45f, 0.55f + apart / 2), 1});
+    engine.Step();
+  };
+  fingers(PointerEvent::Kind::Down, 0.1f);
+  for (int i = 1; i <= 20; ++i)
+    fingers(PointerEvent::Kind::Move, 0.1f + 0.05f * static_cast<float>(i) / 20);
+  fingers(PointerEvent::Kind::Up, 0.15f);
+}
+
+int GemsPlaced() {
+  int placed = 0;
+  if (const ImageManager* board = ImageManager::Instance.Get()) {
+    for (const auto& cube : board->AllCubes) {
+      const PerBlockData* data = cube ? cube->GetComponent<PerBlockData>() : nullptr;
+      placed += data && data->isPlayed ? 1 : 0;
+    }
+  }
+  return placed;
+}
+
+void BM_WorkViewFrame(benchmark::State& state) {
+  MainScene scene(0, "badge64", true);
+  Engine& engine = *scene.engine;
+  scene.ui().PlayButton();
+  engine.RunFor(6);  // the loading screen and the zoom to the work view
+  Pinch(engine);
+  engine.RunFor(1);
+  scene.render->FinishDrawing();
+  const int gemsBefore = GemsPlaced();
+  const bool stroke = state.range(0) != 0;
+  Strokes strokes(engine);
+  InputQueue& queue = engine.Service<InputQueue>();
+  std::vector<double> cpu;
+  for (auto _ : state) {
+    const double start = ThreadCpuMs();
+    if (stroke) strokes.Next(queue);
+    engine.Step();
+    scene.render->FinishDrawing();
+    cpu.push_back(ThreadCpuMs() - start);
+  }
+  std::sort(cpu.begin(), cpu.end());
+  state.counters["cpu_median_ms"] = cpu.empty() ? 0 : cpu[cpu.size() / 2];
+  state.counters["gems_placed"] = GemsPlaced() - gemsBefore;
+}
+
 void BM_CopyGemArt(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0));
   MainScene scene(level);
@@ -166,6 +300,14 @@ void Levels(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_Play)->Apply(Levels)->Iterations(10);
+BENCHMARK(BM_PlayBoard)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_WorkViewFrame)
+    ->ArgName("stroke")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(600);
 BENCHMARK(BM_CopyGemArt)->Apply(Levels)->Iterations(20);
 BENCHMARK(BM_BuildPalette)->Apply(Levels)->Iterations(20);
 
