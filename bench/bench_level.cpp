@@ -16,7 +16,8 @@
 //                         a whole frame of the game's work view on badge64, drawn as a window
 //                         draws (only frames that differ) and waited for: after Play, the
 //                         loading screen and the zoom, and a pinch that brings the view 1.5
-//                         times closer and picks the first colour; with stroke:1 a finger
+//                         times closer and picks the first colour, and the 10 s of the
+//                         hint that zoom shows; with stroke:1 a finger
 //                         held on the board moves a step a frame, row after row (as
 //                         bench/web_frame.mjs strokes in the page)
 //
@@ -189,14 +190,14 @@ Vec2 ScreenAt(const Engine& engine, float x, float y) {
 }
 
 // One finger's strokes over the work view: a row from x 0.1 to 0.9 of the screen (then
-// back) in 40 frames, 17 rows from y 0.39 to 0.71, one input event a frame.
+// back) in 40 frames, 30 rows from y 0.42 to 0.71, one input event a frame.
 class Strokes {
  public:
   explicit Strokes(Engine& engine) : engine_(engine) {}
   void Next(InputQueue& queue) {
     const int row = frame_ / kSteps;
     const int step = frame_ % kSteps;
-    const float y = 0.39f + static_cast<float>(row % 17) * 0.02f;
+    const float y = 0.42f + static_cast<float>(row % 30) * 0.01f;
     const float t = static_cast<float>(step) / (kSteps - 1);
     const float x = row % 2 ? 0.9f - 0.8f * t : 0.1f + 0.8f * t;
     const PointerEvent::Kind kind = step == 0            ? PointerEvent::Kind::Down
@@ -244,13 +245,14 @@ void BM_WorkViewFrame(benchmark::State& state) {
   scene.ui().PlayButton();
   engine.RunFor(6);  // the loading screen and the zoom to the work view
   Pinch(engine);
-  engine.RunFor(1);
+  engine.RunFor(11);  // the hint the first zoom shows goes after 10 s
   scene.render->FinishDrawing();
   const int gemsBefore = GemsPlaced();
   const bool stroke = state.range(0) != 0;
   Strokes strokes(engine);
   InputQueue& queue = engine.Service<InputQueue>();
   std::vector<double> cpu;
+  const std::uint64_t drawnBefore = scene.render->drawnFrames();
   for (auto _ : state) {
     const double start = ThreadCpuMs();
     if (stroke) strokes.Next(queue);
@@ -261,6 +263,12 @@ void BM_WorkViewFrame(benchmark::State& state) {
   std::sort(cpu.begin(), cpu.end());
   state.counters["cpu_median_ms"] = cpu.empty() ? 0 : cpu[cpu.size() / 2];
   state.counters["gems_placed"] = GemsPlaced() - gemsBefore;
+  // The share of the frames that were drawn (a frame like the last one drawn is not), and
+  // the items the last one made again.
+  state.counters["drawn"] =
+      static_cast<double>(scene.render->drawnFrames() - drawnBefore) /
+      static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+  state.counters["remade"] = scene.render->lastFrameStats().remadeItems;
 }
 
 void BM_CopyGemArt(benchmark::State& state) {

@@ -180,11 +180,13 @@ try {
   for (let attempt = 0; attempt < 4 && count(/^Reduction$/) === 0; ++attempt) {
     await gesture([[0.45, 0.50], [0.45, 0.60]], [[0.45, 0.475], [0.45, 0.625]], 20);
     await frames(30);
-    for (const y of [0.40, 0.42, 0.55]) await row(y, 20);
+    await row(0.6, 20);
   }
   if (count(/^Reduction$/) === 0) await shot('no-gem');
   if (count(/^Reduction$/) === 0) throw new Error('no stroke placed a gem:\n' + JSON.stringify(lines.map(([l]) => l).filter(l => !/^[0-9]+$/.test(l)).slice(-40)));
-  await frames(60);
+  // The hint that the first zoom shows ("Drag the stick over the numbers") goes after 10 s;
+  // then nothing on the screen moves.
+  await new Promise(r => setTimeout(r, 11000));
   await shot('still');
 
   const stillFrom = await now();
@@ -195,7 +197,7 @@ try {
   const gemsBefore = count(/^Reduction$/);
   const strokeFrom = await now();
   for (let line = 0; (await now()) - strokeFrom < seconds * 1000; ++line) {
-    const y = 0.39 + (line % 17) * 0.02;
+    const y = 0.42 + (line % 30) * 0.01;
     const [from, to] = line % 2 ? [0.9, 0.1] : [0.1, 0.9];
     await gesture([[from, y]], [[to, y]], 40);
   }
