@@ -93,6 +93,22 @@ class FrameCacheTest : public SceneRenderTest {
     camera->orthographicSize = camera->orthographicSize * zoom;
   }
 
+  // Effects spawned on a placed block as the game spawns them: a burst that plays (its
+  // particles thrown out of view: where they go is its own random source's to say, which
+  // differs between runs) and a glow sprite.
+  void SpawnEffect(Cell& cell) {
+    GameObject& effect = cell.block->CreateChild("Effect");
+    GameObject& stars = effect.CreateChild("Stars");
+    stars.transform().SetLocalPosition(Vec3(200, 0, 0));
+    auto& burst = stars.AddComponent<ParticleBurst>();
+    burst.lifetime = 0.1f;
+    burst.size = 0.4f;
+    burst.Play();
+    auto& glow = effect.CreateChild("Glow").AddComponent<SpriteRenderer>();
+    glow.sprite = marker_;
+    glow.color = Color{1, 1, 0, 1};
+  }
+
   // The placement taken back: marker and number shown again, the gem hidden.
   void Unplace(Cell& cell) {
     cell.marker->SetActive(true);
@@ -339,11 +355,11 @@ TEST_F(FrameCacheTest, AFrameWhereOnlyTransformsMovedLooksOnlyAtThose) {
          t.engine().Destroy(empty);
        },
        0},
-      {"a marker added",
+      {"a marker added (looked at as one enabled is)",
        [](FrameCacheTest& t) {
          t.board_->CreateChild("Extra").AddComponent<SpriteRenderer>().sprite = t.marker_;
        },
-       kAll},
+       1},
       {"a number's layer changed",
        [](FrameCacheTest& t) { t.At(6, 6).label->gameObject().SetLayer(LayerMask::kDefault); },
        kAll},
@@ -579,6 +595,22 @@ TEST_F(FrameCacheTest, EveryFrameOfASequenceOfChangesIsTheFrameFromScratch) {
         [](FrameCacheTest& t) {
           t.At(5, 2).block->transform().SetLocalPosition(Vec3(-0.2f, 0, 0));
         }}},
+      {"effects spawned on blocks with their placements, played out and destroyed",
+       {[red](FrameCacheTest& t) {
+          t.Place(t.At(3, 3), red);
+          t.SpawnEffect(t.At(3, 3));
+        },
+        [](FrameCacheTest&) {},
+        [red](FrameCacheTest& t) {
+          t.Place(t.At(3, 4), red);
+          auto& label = t.At(3, 4).block->CreateChild("Score").AddComponent<TextLabel>();
+          label.text = "+1";
+          label.fontSize = 0.3f;
+        },
+        [](FrameCacheTest& t) {
+          t.engine().Destroy(t.At(3, 3).block->transform().Find("Effect")->gameObject());
+        },
+        [](FrameCacheTest&) {}}},
       {"a marker hidden, then recoloured back into its group",
        {[](FrameCacheTest& t) {
           t.At(4, 4).sprite->color = Color{1, 0, 1, 1};
@@ -648,6 +680,18 @@ TEST_F(FrameCacheTest, APlacementLooksOnlyAtItsBlockAndDrawsTheFrameFromScratch)
         [red](FrameCacheTest& t) {
           t.Place(t.At(4, 0), red);
           t.Place(t.At(3, 5), red);
+        }},
+       6},
+      {"a placement with effects spawned on its block, then one more",
+       {place(1, 2),
+        [red](FrameCacheTest& t) {
+          t.Place(t.At(3, 3), red);
+          t.SpawnEffect(t.At(3, 3));
+        },
+        [](FrameCacheTest&) {},
+        [red](FrameCacheTest& t) {
+          t.Place(t.At(5, 1), red);
+          t.SpawnEffect(t.At(5, 1));
         }},
        6},
       {"three placements in one frame, then one taken back",

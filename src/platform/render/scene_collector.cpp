@@ -210,8 +210,21 @@ void SceneCollector::Add(Component& component) {
     return;
   }
   joined_[&component] = {kind, nextOrder_++};
-  byAddressStale_ = true;
-  NoteStructure(nullptr);
+  // A few components joining (a placement's effects) take their places by address one
+  // by one; many (a board built) are sorted in when next looked for.
+  if (!byAddressStale_ && addedInPlace_ < kMostAddedInPlace) {
+    const Placed placed{&component, SizeOf(component, kind)};
+    byAddress_.insert(std::upper_bound(byAddress_.begin(), byAddress_.end(), placed,
+                                       [](const Placed& a, const Placed& b) {
+                                         return std::less<const Component*>()(a.component,
+                                                                              b.component);
+                                       }),
+                      placed);
+    ++addedInPlace_;
+  } else {
+    byAddressStale_ = true;
+  }
+  NoteStructure(&component);  // brought in as one enabled is
   component.transform().WatchMoves();
   if (component.enableNotified()) Enabled(component);
 }
@@ -895,34 +908,34 @@ void SceneCollector::NoteStructure(const Component* toggled) {
   structureLog_.Note(structure_, toggled);
 }
 
+std::size_t SceneCollector::SizeOf(const Component& component, Kind kind) {
+  switch (kind) {
+    case Kind::Mesh:
+      return ComponentCast<SkinnedMeshRenderer>(const_cast<Component&>(component))
+                 ? sizeof(SkinnedMeshRenderer)
+                 : sizeof(MeshRenderer);
+    case Kind::Sprite:
+      return sizeof(SpriteRenderer);
+    case Kind::Label:
+      return sizeof(TextLabel);
+    case Kind::Burst:
+      return sizeof(ParticleBurst);
+  }
+  return 0;
+}
+
 const Component* SceneCollector::ComponentAt(const void* at) {
   if (byAddressStale_) {
     byAddress_.clear();
     for (const auto& [component, joined] : joined_) {
       if (removed_.count(component) != 0) continue;
-      std::size_t size = 0;
-      switch (joined.first) {
-        case Kind::Mesh:
-          size = ComponentCast<SkinnedMeshRenderer>(const_cast<Component&>(*component))
-                     ? sizeof(SkinnedMeshRenderer)
-                     : sizeof(MeshRenderer);
-          break;
-        case Kind::Sprite:
-          size = sizeof(SpriteRenderer);
-          break;
-        case Kind::Label:
-          size = sizeof(TextLabel);
-          break;
-        case Kind::Burst:
-          size = sizeof(ParticleBurst);
-          break;
-      }
-      byAddress_.push_back({component, size});
+      byAddress_.push_back({component, SizeOf(*component, joined.first)});
     }
     std::sort(byAddress_.begin(), byAddress_.end(), [](const Placed& a, const Placed& b) {
       return std::less<const Component*>()(a.component, b.component);
     });
     byAddressStale_ = false;
+    addedInPlace_ = 0;
   }
   const auto after = std::upper_bound(byAddress_.begin(), byAddress_.end(), at,
                                       [](const void* a, const Placed& placed) {
@@ -955,7 +968,8 @@ bool SceneCollector::TakeChanges(const SceneDrawList::Seen& seen) {
   const auto touch = [this](const Component* component) {
     const auto joined = joined_.find(component);
     if (joined == joined_.end() || removed_.count(component) != 0) return false;
-    if (joined->second.first == Kind::Burst) return false;
+    // A burst draws nothing but its particles, written afresh every frame it plays.
+    if (joined->second.first == Kind::Burst) return true;
     touched_.push_back(component);
     return true;
   };

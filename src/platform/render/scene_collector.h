@@ -335,6 +335,9 @@ class SceneCollector {
   };
   std::vector<Placed> byAddress_;
   bool byAddressStale_ = true;
+  std::size_t addedInPlace_ = 0;  // into byAddress_ since it was sorted
+  static constexpr std::size_t kMostAddedInPlace = 64;
+  static std::size_t SizeOf(const Component& component, Kind kind);
   std::vector<const void*> written_, toggled_, unresolved_;
   std::vector<const Component*> touched_;
   // The pieces WriteAgainKeeping writes the lists again from (their buffers kept).
