@@ -4,7 +4,7 @@
 // served build-web/ folder (tests/web/run serves it).
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
-import {mkdtempSync, rmSync, mkdirSync, writeFileSync} from 'node:fs';
+import {mkdtempSync, rmSync, mkdirSync, readFileSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {execFileSync, spawn} from 'node:child_process';
@@ -263,7 +263,7 @@ const audioState = page => page.evaluate(() => ({
   started: window.gempaintAudio.started.length,
 }));
 
-test('cross-promotion: the catalogue and its creatives come from their server and are kept; a banner tap opens the store in a new tab; sound starts with the first touch', async () => {
+test('cross-promotion: the catalogue and its creatives come from their server and are kept; a tap on the banner or the interstitial opens the store in a new tab; sound starts with the first touch', async () => {
   const browser = await openBrowser({gesturedAudio: true});
   const catalogue = await startCatalogueServer();
   try {
@@ -319,13 +319,30 @@ test('cross-promotion: the catalogue and its creatives come from their server an
     await game.page.waitForFunction(n => gempaintAudio.started.filter(s => s === 'running').length > n,
                                     heard, {timeout: 10000});
 
-    // Without the server, the catalogue and the creatives come from the data folder.
+    // Without the server, the catalogue and the creatives come from the data folder, and a
+    // tap on the interstitial opens the store page of one of its games.
     await catalogue.stop();
-    await game.load(query);
+    await game.load(query.replace('show=banner', 'show=interstitial'));
     await game.waitFor(/^CrossPromotion: All Banner AD Images Loaded From Local!$/, 1, 60);
     assert.equal(game.matching(/^CrossPromotion: File Found! Loading from file$/).length, 1);
     assert.equal(game.matching(/^CrossPromotion: All Interstitial AD Images Loaded From Local!$/).length, 1);
     assert.deepEqual(game.matching(/from server|From Server|Exception : (?!no Android)/i), []);
+    await game.waitFor(/^App open ad full screen content opened\./, 1, 60);
+    const again = await touchInput(game);
+    await again.frames(2);
+    await again.tap([0.952, 0.05]);
+    await game.waitFor(/^App open ad full screen content closed\./, 1, 30);
+    await again.frames(3);
+    await game.shot('crosspromo-interstitial.png');
+    const entries = JSON.parse(readFileSync(new URL('../../tools/crosspromo_sample/catalogue.json',
+                                                    import.meta.url), 'utf8'))
+                      .interstitialGamesList.interstitialDataList;
+    const store = browser.context.waitForEvent('page', {timeout: 15000});
+    await again.tap([0.5, 0.5]);
+    const page = await store;
+    const pages = [0, 2, 3].map(i =>
+      `https://play.google.com/store/apps/details?id=${entries[i].storeID}`);
+    await page.waitForURL(url => pages.includes(url.href), {timeout: 10000});
   } finally {
     await catalogue.stop();
     await browser.close();
