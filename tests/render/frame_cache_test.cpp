@@ -109,6 +109,10 @@ class FrameCacheTest : public SceneRenderTest {
     glow.color = Color{1, 1, 0, 1};
   }
 
+  void DestroyEffect(Cell& cell) {
+    engine().Destroy(cell.block->transform().Find("Effect")->gameObject());
+  }
+
   // The placement taken back: marker and number shown again, the gem hidden.
   void Unplace(Cell& cell) {
     cell.marker->SetActive(true);
@@ -607,10 +611,7 @@ TEST_F(FrameCacheTest, EveryFrameOfASequenceOfChangesIsTheFrameFromScratch) {
           label.text = "+1";
           label.fontSize = 0.3f;
         },
-        [](FrameCacheTest& t) {
-          t.engine().Destroy(t.At(3, 3).block->transform().Find("Effect")->gameObject());
-        },
-        [](FrameCacheTest&) {}}},
+        [](FrameCacheTest& t) { t.DestroyEffect(t.At(3, 3)); }, [](FrameCacheTest&) {}}},
       {"a marker hidden, then recoloured back into its group",
        {[](FrameCacheTest& t) {
           t.At(4, 4).sprite->color = Color{1, 0, 1, 1};
@@ -682,7 +683,7 @@ TEST_F(FrameCacheTest, APlacementLooksOnlyAtItsBlockAndDrawsTheFrameFromScratch)
           t.Place(t.At(3, 5), red);
         }},
        6},
-      {"a placement with effects spawned on its block, then one more",
+      {"placements with effects spawned on their blocks, the spent ones destroyed",
        {place(1, 2),
         [red](FrameCacheTest& t) {
           t.Place(t.At(3, 3), red);
@@ -692,7 +693,18 @@ TEST_F(FrameCacheTest, APlacementLooksOnlyAtItsBlockAndDrawsTheFrameFromScratch)
         [red](FrameCacheTest& t) {
           t.Place(t.At(5, 1), red);
           t.SpawnEffect(t.At(5, 1));
-        }},
+        },
+        [](FrameCacheTest& t) { t.DestroyEffect(t.At(3, 3)); },
+        [red](FrameCacheTest& t) {  // one spawned where the last one's memory was freed
+          t.DestroyEffect(t.At(5, 1));
+          t.Place(t.At(6, 6), red);
+          t.SpawnEffect(t.At(6, 6));
+        },
+        [red](FrameCacheTest& t) {
+          t.Place(t.At(6, 7), red);
+          t.SpawnEffect(t.At(6, 7));
+        },
+        [](FrameCacheTest&) {}},
        6},
       {"three placements in one frame, then one taken back",
        {[red](FrameCacheTest& t) {

@@ -282,8 +282,30 @@ void SceneCollector::Remove(Component& component) {
 
 void SceneCollector::Compact() {
   if (removed_.empty()) return;
-  byAddressStale_ = true;
-  NoteStructure(nullptr);
+  // A few components leaving (a placement's spent effects) are noted one by one, with
+  // their places in the walks, and leave the lists as disabled ones do; many at once
+  // make the next frame walk.
+  if (removed_.size() <= kMostAddedInPlace) {
+    for (const Component* component : removed_) {
+      const auto joined = joined_.find(component);
+      if (joined == joined_.end()) continue;
+      NoteStructure(component);
+      departed_.push_back({structure_, component, joined->second.first, joined->second.second});
+      if (!byAddressStale_) {
+        const auto at =
+            std::lower_bound(byAddress_.begin(), byAddress_.end(), component,
+                             [](const Placed& placed, const Component* c) {
+                               return std::less<const Component*>()(placed.component, c);
+                             });
+        if (at != byAddress_.end() && at->component == component) byAddress_.erase(at);
+      }
+    }
+    if (departed_.size() > kMostDeparted)  // the oldest are forgotten: their lists walk
+      departed_.erase(departed_.begin(), departed_.begin() + kMostDeparted / 2);
+  } else {
+    byAddressStale_ = true;
+    NoteStructure(nullptr);
+  }
   EraseRemoved(cameras_, removed_);
   EraseRemoved(meshes_, removed_);
   EraseRemoved(sprites_, removed_);
@@ -963,11 +985,20 @@ bool SceneCollector::TakeChanges(const SceneDrawList::Seen& seen) {
   toggled_.clear();
   written_.clear();
   unresolved_.clear();
+  left_.clear();
   if (!structureLog_.Since(seen.structure, structure_, toggled_)) return false;
   if (!engine_->StateChangesSince(seen.state, written_)) return false;
-  const auto touch = [this](const Component* component) {
+  // Components that left the scene since (whatever joined at their addresses after).
+  for (auto it = departed_.rbegin(); it != departed_.rend() && it->structure > seen.structure; ++it)
+    left_.push_back(*it);
+  const auto departed = [this](const void* at) {
+    return std::any_of(left_.begin(), left_.end(),
+                       [at](const Departed& d) { return d.component == at; });
+  };
+  const auto touch = [this, &departed](const Component* component) {
     const auto joined = joined_.find(component);
-    if (joined == joined_.end() || removed_.count(component) != 0) return false;
+    if (joined == joined_.end()) return departed(component);
+    if (removed_.count(component) != 0) return false;
     // A burst draws nothing but its particles, written afresh every frame it plays.
     if (joined->second.first == Kind::Burst) return true;
     touched_.push_back(component);
@@ -1008,6 +1039,13 @@ void TouchSlot(Walk& walk, std::vector<std::uint32_t>& at, std::uint64_t order,
   at[index] = kRecheck;
 }
 
+// The slot of a component that left the scene (if the walk still has it) seen no more.
+template <class Walk>
+void LeftSlot(Walk& walk, std::vector<std::uint32_t>& at, std::uint64_t order) {
+  const std::size_t index = walk.IndexOf(order);
+  if (index != Walk::npos && index < at.size()) at[index] = SceneDrawList::kUnseen;
+}
+
 }  // namespace
 
 bool SceneCollector::ApplyChanges(const Camera& camera, SceneDrawList& out) {
@@ -1035,6 +1073,22 @@ bool SceneCollector::ApplyChanges(const Camera& camera, SceneDrawList& out) {
   seen.meshGeneration = meshWalk_.Generation();
   seen.spriteGeneration = spriteWalk_.Generation();
   seen.labelGeneration = labelWalk_.Generation();
+  // The slots of components that left are seen no more.
+  for (const Departed& left : left_) {
+    switch (left.kind) {
+      case Kind::Mesh:
+        LeftSlot(meshWalk_, seen.meshAt, left.order);
+        break;
+      case Kind::Sprite:
+        LeftSlot(spriteWalk_, seen.spriteAt, left.order);
+        break;
+      case Kind::Label:
+        LeftSlot(labelWalk_, seen.labelAt, left.order);
+        break;
+      case Kind::Burst:
+        break;
+    }
+  }
   for (const Component* component : touched_) {
     ++looked_;
     const auto [kind, order] = joined_.at(component);

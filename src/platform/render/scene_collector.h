@@ -336,6 +336,16 @@ class SceneCollector {
   std::vector<Placed> byAddress_;
   bool byAddressStale_ = true;
   std::size_t addedInPlace_ = 0;  // into byAddress_ since it was sorted
+  // Components that left the scene, with the structure counter that noted it and their
+  // places in the walks (the newest kMostDeparted or fewer).
+  struct Departed {
+    std::uint64_t structure = 0;
+    const Component* component = nullptr;
+    Kind kind = Kind::Mesh;
+    std::uint64_t order = 0;
+  };
+  std::vector<Departed> departed_, left_;
+  static constexpr std::size_t kMostDeparted = 4096;
   static constexpr std::size_t kMostAddedInPlace = 64;
   static std::size_t SizeOf(const Component& component, Kind kind);
   std::vector<const void*> written_, toggled_, unresolved_;
