@@ -191,5 +191,41 @@ TEST_F(GlyphAtlasTest, AtlasGrowsForManyNewGlyphsWithoutMovingOldOnes) {
   EXPECT_EQ(pixel(again[0]), cell);
 }
 
+// Widths, the glyphs that fit and the atlas's growth are as in a drawing atlas, for
+// Latin-1, many new glyphs and missing ones, at two base sizes.
+TEST_F(GlyphAtlasTest, MeasuringAtlasMeasuresAndPlacesAsADrawingOne) {
+  std::string many = "Gem Paint, paint with gems \xC3\xA9\xC3\x9F 0123456789 \xE4\xB8\x80\n";
+  for (char32_t c = 0x391; c < 0x4FF; ++c) {
+    many += static_cast<char>(0xC0 | (c >> 6));
+    many += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  for (int base : {48, 200}) {
+    GlyphAtlas drawing(GlyphAtlas::FindDefaultFont(), base);
+    GlyphAtlas measuring = GlyphAtlas::ForMeasuring(GlyphAtlas::FindDefaultFont(), base);
+    EXPECT_TRUE(measuring.Pixels().empty());
+    EXPECT_FALSE(drawing.Pixels().empty());
+    for (std::string_view text : {std::string_view("Gem Paint"), std::string_view(many)}) {
+      for (float size : {1.0f, 37.5f}) {
+        const Vec2 a = drawing.MeasureText(text, size);
+        const Vec2 b = measuring.MeasureText(text, size);
+        EXPECT_EQ(a.x, b.x) << base << " " << size;
+        EXPECT_EQ(a.y, b.y);
+      }
+      std::vector<GlyphQuad> drawn, measured;
+      drawing.Layout(text, 2, Align::Center, drawn);
+      measuring.Layout(text, 2, Align::Center, measured);
+      ASSERT_EQ(drawn.size(), measured.size());
+      for (std::size_t i = 0; i < drawn.size(); ++i) {
+        EXPECT_EQ(drawn[i].x, measured[i].x);
+        EXPECT_EQ(drawn[i].atlasX, measured[i].atlasX);
+        EXPECT_EQ(drawn[i].atlasY, measured[i].atlasY);
+        EXPECT_EQ(drawn[i].atlasHeight, measured[i].atlasHeight);
+      }
+    }
+    EXPECT_EQ(drawing.Height(), measuring.Height());
+    EXPECT_EQ(drawing.Version(), measuring.Version());
+  }
+}
+
 }  // namespace
 }  // namespace gp

@@ -13,7 +13,7 @@ FontMetrics::~FontMetrics() = default;
 float FontMetrics::Width(std::string_view text, float size) {
   if (!atlas_ && !failed_) {
     try {
-      atlas_ = std::make_unique<GlyphAtlas>();
+      atlas_ = std::make_unique<GlyphAtlas>(GlyphAtlas::ForMeasuring());
     } catch (const std::exception& e) {
       failed_ = true;
       Log::Error(std::string("Interface text: no font to measure with, widths are estimated: ") +

@@ -53,6 +53,7 @@ struct GlyphAtlas::State {
   std::unique_ptr<FT_FaceRec_, FaceDeleter> face;
   int basePixelSize = 0;
   int padding = 0;
+  bool keepPixels = true;
   float ascender = 0;    // pixels above the baseline
   float lineHeight = 0;  // ascender + descender, pixels
 
@@ -79,7 +80,8 @@ struct GlyphAtlas::State {
     return index;
   }
 
-  // Rasterises one character; 0 (the box) when the font has none or it does not fit.
+  // Rasterises one character (kept when the atlas keeps pixels); 0 (the box) when the font has none
+  // or it does not fit.
   int Load(char32_t c) {
     const FT_UInt index = FT_Get_Char_Index(face.get(), c);
     if (index == 0) return 0;
@@ -94,19 +96,24 @@ struct GlyphAtlas::State {
     glyph.bottom = slot->bitmap_top - glyph.height;
     if (glyph.width > 0 && glyph.height > 0 && bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
       if (!Place(glyph)) return 0;
-      // FreeType rows run top down; the atlas keeps its rows bottom first.
-      const unsigned char* top =
-          bitmap.pitch >= 0 ? bitmap.buffer : bitmap.buffer - bitmap.pitch * (glyph.height - 1);
-      for (int row = 0; row < glyph.height; ++row) {
-        const unsigned char* source = top + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
-        const int atlasRow = glyph.atlasY + padding + (glyph.height - 1 - row);
-        for (int col = 0; col < glyph.width; ++col) {
-          Alpha(glyph.atlasX + padding + col, atlasRow) = source[col];
-        }
-      }
+      if (keepPixels) Copy(bitmap, glyph);
     }
     glyphs.push_back(glyph);
     return static_cast<int>(glyphs.size()) - 1;
+  }
+
+  // Copies a rendered glyph into its placed cell.
+  void Copy(const FT_Bitmap& bitmap, const Glyph& glyph) {
+    // FreeType rows run top down; the atlas keeps its rows bottom first.
+    const unsigned char* top =
+        bitmap.pitch >= 0 ? bitmap.buffer : bitmap.buffer - bitmap.pitch * (glyph.height - 1);
+    for (int row = 0; row < glyph.height; ++row) {
+      const unsigned char* source = top + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
+      const int atlasRow = glyph.atlasY + padding + (glyph.height - 1 - row);
+      for (int col = 0; col < glyph.width; ++col) {
+        Alpha(glyph.atlasX + padding + col, atlasRow) = source[col];
+      }
+    }
   }
 
   // A hollow rectangle about the size of a capital letter.
@@ -120,7 +127,7 @@ struct GlyphAtlas::State {
     box.bottom = 0;
     const int stroke = std::max(1, static_cast<int>(std::lround(0.07f * em)));
     if (!Place(box)) throw std::runtime_error("GlyphAtlas: no room for the box glyph");
-    for (int y = 0; y < box.height; ++y) {
+    for (int y = 0; keepPixels && y < box.height; ++y) {
       for (int x = 0; x < box.width; ++x) {
         const bool edge =
             x < stroke || y < stroke || x >= box.width - stroke || y >= box.height - stroke;
@@ -163,6 +170,7 @@ struct GlyphAtlas::State {
   void Resize(int newHeight) {
     // Rows are bottom first, so the existing rows keep their place.
     height = newHeight;
+    if (!keepPixels) return;
     const std::size_t size = static_cast<std::size_t>(width) * height * 4;
     const std::size_t old = pixels.size();
     pixels.resize(size);
@@ -222,6 +230,13 @@ std::string GlyphAtlas::FindDefaultFont() {
 }
 
 GlyphAtlas::GlyphAtlas(const std::string& fontPath, int basePixelSize)
+    : GlyphAtlas(fontPath, basePixelSize, true) {}
+
+GlyphAtlas GlyphAtlas::ForMeasuring(const std::string& fontPath, int basePixelSize) {
+  return GlyphAtlas(fontPath, basePixelSize, false);
+}
+
+GlyphAtlas::GlyphAtlas(const std::string& fontPath, int basePixelSize, bool keepPixels)
     : state_(std::make_unique<State>()) {
   if (basePixelSize < 8 || basePixelSize > 256) {
     throw std::invalid_argument("GlyphAtlas: base pixel size " + std::to_string(basePixelSize) +
@@ -244,6 +259,7 @@ GlyphAtlas::GlyphAtlas(const std::string& fontPath, int basePixelSize)
                              std::to_string(basePixelSize) + ": " + FreeTypeError(error));
   }
   s.basePixelSize = basePixelSize;
+  s.keepPixels = keepPixels;
   s.padding = std::max(2, basePixelSize / 8);
   s.ascender = static_cast<float>(face->size->metrics.ascender) / 64.0f;
   s.lineHeight = s.ascender - static_cast<float>(face->size->metrics.descender) / 64.0f;
@@ -251,6 +267,9 @@ GlyphAtlas::GlyphAtlas(const std::string& fontPath, int basePixelSize)
     throw std::runtime_error("GlyphAtlas: font " + fontPath + " has no line height");
   }
   s.pixels.clear();
+  // Printable ASCII and Latin-1 take about two first heights at the usual sizes:
+  // room for them up front spares a copy of the whole atlas when it grows.
+  if (keepPixels) s.pixels.reserve(static_cast<std::size_t>(kAtlasWidth) * kFirstAtlasHeight * 8);
   s.Resize(kFirstAtlasHeight);
   s.ascii.fill(-1);
   s.AddBox();

@@ -39,6 +39,11 @@ class GlyphAtlas {
   // Throws std::runtime_error when FreeType cannot open the font, and
   // std::invalid_argument for a base pixel size outside 8..256.
   explicit GlyphAtlas(const std::string& fontPath = FindDefaultFont(), int basePixelSize = 48);
+  // An atlas for measuring only: the same glyphs placed in the same order, so every
+  // width and every glyph that does not fit is as in a drawing atlas of the font, but
+  // no pixels are kept (Pixels() is empty).
+  static GlyphAtlas ForMeasuring(const std::string& fontPath = FindDefaultFont(),
+                                 int basePixelSize = 48);
   ~GlyphAtlas();
   GlyphAtlas(GlyphAtlas&&) noexcept;
   GlyphAtlas& operator=(GlyphAtlas&&) noexcept;
@@ -56,7 +61,8 @@ class GlyphAtlas {
   // already in it keep their pixel rectangles). Const: the glyph cache is internal.
   void Layout(std::string_view text, float size, Align align, std::vector<GlyphQuad>& out) const;
 
-  // The atlas: white pixels whose alpha is the glyph coverage, rows bottom first.
+  // The atlas: white pixels whose alpha is the glyph coverage, rows bottom first
+  // (none in a measuring atlas).
   int Width() const;
   int Height() const;
   std::span<const std::uint8_t> Pixels() const;
@@ -68,6 +74,7 @@ class GlyphAtlas {
 
  private:
   struct State;
+  GlyphAtlas(const std::string& fontPath, int basePixelSize, bool keepPixels);
   std::unique_ptr<State> state_;
 };
 
