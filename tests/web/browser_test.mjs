@@ -257,6 +257,26 @@ function countSounds() {
     return start.apply(this, a);
   };
 }
+// The share of the canvas's pixels above the banner at the bottom edge (the game's frame)
+// that are not black, from a screenshot of the canvas as the page shows it.
+async function litShareAboveBanner(page) {
+  const png = (await page.locator('#canvas').screenshot()).toString('base64');
+  return page.evaluate(async data => {
+    const picture = new Image();
+    picture.src = 'data:image/png;base64,' + data;
+    await picture.decode();
+    const rows = Math.floor(picture.height * 0.85);
+    const canvas = new OffscreenCanvas(picture.width, rows);
+    const context = canvas.getContext('2d');
+    context.drawImage(picture, 0, 0);
+    const rgba = context.getImageData(0, 0, picture.width, rows).data;
+    let lit = 0;
+    for (let i = 0; i < rgba.length; i += 4)
+      if (rgba[i] + rgba[i + 1] + rgba[i + 2] > 24) ++lit;
+    return lit / (rgba.length / 4);
+  }, png);
+}
+
 const audioState = page => page.evaluate(() => ({
   contexts: window.gempaintAudio.contexts.map(c => c.state),
   running: window.gempaintAudio.started.filter(s => s === 'running').length,
@@ -334,6 +354,10 @@ test('cross-promotion: the catalogue and its creatives come from their server an
     await game.waitFor(/^App open ad full screen content closed\./, 1, 30);
     await again.frames(3);
     await game.shot('crosspromo-interstitial.png');
+    // The screen is put together again without the ad (the game's frame is not drawn anew):
+    // the interstitial over the menu shows, not a black screen.
+    const lit = await litShareAboveBanner(game.page);
+    assert.ok(lit > 0.9, `only ${(lit * 100).toFixed(1)} % of the game's frame is not black`);
     const entries = JSON.parse(readFileSync(new URL('../../tools/crosspromo_sample/catalogue.json',
                                                     import.meta.url), 'utf8'))
                       .interstitialGamesList.interstitialDataList;

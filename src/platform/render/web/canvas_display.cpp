@@ -88,8 +88,18 @@ class CanvasDisplay final : public Display {
     return game_.Bind(width, height) ? &*renderer_ : nullptr;
   }
 
+  // The canvas is cleared first. Once the browser has shown it, the canvas's buffer is
+  // cleared by the browser before the next clear or draw into it, but a copy into it does
+  // not do that first: in a frame that draws no game frame the copy would be the first
+  // thing written, and the overlays' first draw would then wipe it (leaving them on black).
   GlRenderer* BeginScreen(int width, int height) override {
     if (!game_.Holds(width, height)) return nullptr;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     game_.CopyInto(0, drawableWidth_, drawableHeight_);
     return &*renderer_;
   }
