@@ -389,7 +389,15 @@ test('the data folder: files the game removes are gone from IndexedDB too, so a 
         FS.writeFile(path, 'cut short');
         FS.utime(path, old, old);
       }
-      FS.syncfs(false, error => (error ? reject(error) : resolve()));
+      // The game keeps writing while a copy runs (its atomic writes rename their
+      // temporaries), so a copy can meet a file that went between listing and reading
+      // it; the game copies again after such a change, and so does this.
+      const keep = tries => FS.syncfs(false, error => {
+        if (!error) resolve();
+        else if (tries > 1) keep(tries - 1);
+        else reject(new Error(`the data folder could not be copied (errno ${error.errno})`));
+      });
+      keep(5);
     }), stale);
 
     // The next start removes them (the settings' as the game starts, the picture's when the
