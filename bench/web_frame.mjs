@@ -9,31 +9,15 @@
 // A frame's interval is the time between two of the game's animation-frame callbacks; its
 // work is the time from a callback (the game's frame resumes) to the game's next request
 // for one (the frame's update, drawing and GL calls, on the page's main thread).
-import {createRequire} from 'node:module';
-import {mkdtempSync, mkdirSync, rmSync, writeFileSync} from 'node:fs';
-import {tmpdir} from 'node:os';
-import {join, dirname} from 'node:path';
-import {execFileSync} from 'node:child_process';
-import {fileURLToPath} from 'node:url';
+import {mkdirSync, writeFileSync} from 'node:fs';
+import {join} from 'node:path';
+import {openPhoneBrowser} from '../tests/web/phone_browser.mjs';
 
-const here = dirname(fileURLToPath(import.meta.url));
-// playwright-core as the browser test installs it (tests/web/run: npm ci).
-const {chromium} = createRequire(join(here, '..', 'tests', 'web', 'package.json'))('playwright-core');
 const [base, board, scaleText, secondsText] = process.argv.slice(2);
 const scale = Number(scaleText || 1.5);
 const seconds = Number(secondsText || 10);
 // GEMPAINT_WEB_SHOTS=DIR: the canvas before and after the stroke, as PNG pictures.
 const shots = process.env.GEMPAINT_WEB_SHOTS || '';
-
-function chromiumPath() {
-  if (process.env.GEMPAINT_CHROMIUM) return process.env.GEMPAINT_CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
-    try {
-      return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim();
-    } catch {}
-  }
-  throw new Error('no Chromium on PATH (set GEMPAINT_CHROMIUM)');
-}
 
 // Wraps the page's requestAnimationFrame before the game starts: every callback's time,
 // and the work of the frame it began, are kept in window.gpFrames.
@@ -83,21 +67,9 @@ async function framesBetween(page, from, to) {
   };
 }
 
-const profile = mkdtempSync(join(tmpdir(), 'gempaint-web-frame-'));
-const context = await chromium.launchPersistentContext(profile, {
-  executablePath: chromiumPath(),
-  headless: true,
-  chromiumSandbox: process.getuid?.() !== 0,
-  viewport: {width: 360, height: 640},
-  deviceScaleFactor: scale,
-  hasTouch: true,
-  isMobile: true,
-  args: [
-    '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--ignore-gpu-blocklist',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--no-first-run', '--disable-quic', '--autoplay-policy=no-user-gesture-required',
-  ],
-});
+// The browser test's phone (its playwright-core: tests/web/run installs it with npm ci).
+const browser = await openPhoneBrowser({scale});
+const context = browser.context;
 try {
   const page = context.pages()[0] || await context.newPage();
   await page.addInitScript(recordFrames);
@@ -210,6 +182,5 @@ try {
   console.log(JSON.stringify({board, canvas: canvas.join('x'), first_frame_ms: round(firstFrame),
                               play_frame_ms: round(play), still, stroke}));
 } finally {
-  await context.close();
-  rmSync(profile, {recursive: true, force: true});
+  await browser.close();
 }

@@ -4,49 +4,14 @@
 // served build-web/ folder (tests/web/run serves it).
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
-import {mkdtempSync, rmSync, mkdirSync, readFileSync, writeFileSync} from 'node:fs';
-import {tmpdir} from 'node:os';
+import {mkdirSync, readFileSync, writeFileSync} from 'node:fs';
 import {join} from 'node:path';
-import {execFileSync, spawn} from 'node:child_process';
-import {chromium} from 'playwright-core';
+import {spawn} from 'node:child_process';
+import {openPhoneBrowser as openBrowser} from './phone_browser.mjs';
 
 const base = process.env.GEMPAINT_WEB_URL;
 if (!base) throw new Error('GEMPAINT_WEB_URL is not set (run tests/web/run)');
 const shots = process.env.GEMPAINT_WEB_SHOTS || '';
-
-function chromiumPath() {
-  if (process.env.GEMPAINT_CHROMIUM) return process.env.GEMPAINT_CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
-    try {
-      return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim();
-    } catch {}
-  }
-  throw new Error('no Chromium on PATH (set GEMPAINT_CHROMIUM)');
-}
-
-// A phone in portrait: 360 x 640 CSS pixels at 1.5 device pixels each (540 x 960).
-// Audio may start without a touch unless `gesturedAudio` keeps Chromium's own rule (sound
-// only after the first touch).
-async function openBrowser({gesturedAudio = false} = {}) {
-  const profile = mkdtempSync(join(tmpdir(), 'gempaint-web-'));
-  const context = await chromium.launchPersistentContext(profile, {
-    executablePath: chromiumPath(),
-    headless: true,
-    // The sandbox cannot start as root; anyone else keeps it.
-    chromiumSandbox: process.getuid?.() !== 0,
-    viewport: {width: 360, height: 640},
-    deviceScaleFactor: 1.5,
-    hasTouch: true,
-    isMobile: true,
-    args: [
-      '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--ignore-gpu-blocklist',
-      '--disable-background-networking', '--disable-component-update', '--disable-sync',
-      '--no-first-run', '--disable-quic',
-      ...(gesturedAudio ? [] : ['--autoplay-policy=no-user-gesture-required']),
-    ],
-  });
-  return {context, close: async () => { await context.close(); rmSync(profile, {recursive: true, force: true}); }};
-}
 
 // A page of the game with its console lines gathered; waitFor resolves once `count` lines
 // match, or rejects after `seconds` (or when the game ends first).
