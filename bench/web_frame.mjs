@@ -11,7 +11,7 @@
 // for one (the frame's update, drawing and GL calls, on the page's main thread).
 import {mkdirSync, writeFileSync} from 'node:fs';
 import {join} from 'node:path';
-import {openPhoneBrowser} from '../tests/web/phone_browser.mjs';
+import {openPhoneBrowser, touchInput} from '../tests/web/phone_browser.mjs';
 
 const [base, board, scaleText, secondsText] = process.argv.slice(2);
 const scale = Number(scaleText || 1.5);
@@ -102,29 +102,7 @@ try {
   await frames(2);
   const firstFrame = await page.evaluate(() => window.gpFrames.works[1][0]);
 
-  const cdp = await context.newCDPSession(page);
-  const box = await page.locator('#canvas').boundingBox();
-  const at = ([fx, fy], id) => ({x: box.x + fx * box.width, y: box.y + fy * box.height, id});
-  const send = (type, points) =>
-    cdp.send('Input.dispatchTouchEvent', {type, touchPoints: points.map(([p, id]) => at(p, id))});
-  const tap = async p => {
-    await send('touchStart', [[p, 0]]);
-    await frames(3);
-    await send('touchEnd', []);
-    await frames(3);
-  };
-  const gesture = async (starts, ends, steps) => {
-    const lerp = (a, b, t) => [a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t];
-    const points = t => starts.map((s, i) => [lerp(s, ends[i], t), i]);
-    await send('touchStart', points(0));
-    await frames(2);
-    for (let i = 1; i <= steps; ++i) {
-      await send('touchMove', points(i / steps));
-      await frames(1);
-    }
-    await send('touchEnd', []);
-    await frames(2);
-  };
+  const {tap, gesture} = await touchInput(page, frames);
 
   // The menu under the app-open ad; its ">" closes it (as the browser test does).
   await waitFor(/^App open ad full screen content opened\./, 1, 60);

@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import {mkdirSync, readFileSync, writeFileSync} from 'node:fs';
 import {join} from 'node:path';
 import {spawn} from 'node:child_process';
-import {openPhoneBrowser as openBrowser} from './phone_browser.mjs';
+import {openPhoneBrowser as openBrowser, touchInput} from './phone_browser.mjs';
 
 const base = process.env.GEMPAINT_WEB_URL;
 if (!base) throw new Error('GEMPAINT_WEB_URL is not set (run tests/web/run)');
@@ -54,43 +54,6 @@ async function openGame(context, query) {
   };
   await game.load(query);
   return game;
-}
-
-// Touch points at fractions of the canvas, through the DevTools protocol's touch input
-// (the page sees real touchstart / touchmove / touchend events).
-async function touchInput(game) {
-  const cdp = await game.page.context().newCDPSession(game.page);
-  const box = await game.page.locator('#canvas').boundingBox();
-  const at = ([fx, fy], id) => ({x: box.x + fx * box.width, y: box.y + fy * box.height, id});
-  const send = (type, points) =>
-    cdp.send('Input.dispatchTouchEvent', {type, touchPoints: points.map(([p, id]) => at(p, id))});
-  const frames = n => game.page.evaluate(n => new Promise(r => {
-    let left = n;
-    const tick = () => (--left <= 0 ? r() : requestAnimationFrame(tick));
-    requestAnimationFrame(tick);
-  }), n);
-  return {
-    frames,
-    async tap(p) {
-      await send('touchStart', [[p, 0]]);
-      await frames(3);
-      await send('touchEnd', []);
-      await frames(3);
-    },
-    // Fingers move together from their starts to their ends in `steps` frames.
-    async gesture(starts, ends, steps) {
-      const lerp = (a, b, t) => [a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t];
-      const points = t => starts.map((s, i) => [lerp(s, ends[i], t), i]);
-      await send('touchStart', points(0));
-      await frames(2);
-      for (let i = 1; i <= steps; ++i) {
-        await send('touchMove', points(i / steps));
-        await frames(1);
-      }
-      await send('touchEnd', []);
-      await frames(3);
-    },
-  };
 }
 
 const levelLine = /^level \d+: gem art \S+, product kind \d+, \d+ gems/;
@@ -148,7 +111,7 @@ test('touch: a tap on Play, a two-finger pinch and a one-finger stroke place gem
   const browser = await openBrowser();
   try {
     const game = await openGame(browser.context, 'seed=3&log=info');
-    const touch = await touchInput(game);
+    const touch = await touchInput(game.page);
     // The app-open ad over the menu, closed by its ">" in the top right corner.
     await game.waitFor(/^App open ad full screen content opened\./, 1, 60);
     await game.waitFor(/^Audio output: /, 1, 60);  // the menu's content is in
@@ -275,7 +238,7 @@ test('cross-promotion: the catalogue and its creatives come from their server an
     assert.ok(before.contexts.length >= 1 && before.contexts.every(s => s === 'suspended'),
               JSON.stringify(before));
     assert.equal(before.running, 0);
-    const touch = await touchInput(game);
+    const touch = await touchInput(game.page);
     await touch.frames(10);
     await touch.tap([0.952, 0.05]);  // the app-open ad's ">"
     await game.waitFor(/^App open ad full screen content closed\./, 1, 30);
@@ -313,7 +276,7 @@ test('cross-promotion: the catalogue and its creatives come from their server an
     assert.equal(game.matching(/^CrossPromotion: All Interstitial AD Images Loaded From Local!$/).length, 1);
     assert.deepEqual(game.matching(/from server|From Server|Exception : (?!no Android)/i), []);
     await game.waitFor(/^App open ad full screen content opened\./, 1, 60);
-    const again = await touchInput(game);
+    const again = await touchInput(game.page);
     await again.frames(2);
     await again.tap([0.952, 0.05]);
     await game.waitFor(/^App open ad full screen content closed\./, 1, 30);
