@@ -139,6 +139,15 @@ void Place(GameObject& block, bool placed, const std::shared_ptr<Material>& gemM
   gem.SetActive(placed);
 }
 
+// Every block waits again: the board starts over.
+void TakeBackEveryGem(BoardScene& scene, const std::vector<GameObject*>& blocks,
+                      const std::shared_ptr<Material>& gemMaterial) {
+  for (GameObject* block : blocks)
+    Place(*block, false, gemMaterial);
+  scene.engine->Step();
+  scene.render->FinishDrawing();
+}
+
 // A whole frame (as BM_WholeFrame) in which one gem is placed, on a block elsewhere on
 // the board each frame.
 void BM_PlacementFrame(benchmark::State& state) {
@@ -150,10 +159,7 @@ void BM_PlacementFrame(benchmark::State& state) {
   for (auto _ : state) {
     if (next == blocks.size()) {  // every block has its gem: the board starts again
       state.PauseTiming();
-      for (GameObject* block : blocks)
-        Place(*block, false, gemMaterial);
-      scene.engine->Step();
-      scene.render->FinishDrawing();
+      TakeBackEveryGem(scene, blocks, gemMaterial);
       next = 0;
       state.ResumeTiming();
     }
@@ -188,12 +194,9 @@ void BM_PlacementBesideSteady(benchmark::State& state) {
   std::vector<double> placement, steady;
   std::size_t next = 0;
   for (auto _ : state) {
-    if (next == blocks.size()) {
+    if (next == blocks.size()) {  // every block has its gem: the board starts again
       state.PauseTiming();
-      for (GameObject* block : blocks)
-        Place(*block, false, gemMaterial);
-      scene.engine->Step();
-      scene.render->FinishDrawing();
+      TakeBackEveryGem(scene, blocks, gemMaterial);
       next = 0;
       state.ResumeTiming();
     }

@@ -64,6 +64,29 @@ class SceneRenderTest : public EngineTest {
     }
   }
 
+  // A window on SDL's offscreen video driver (no display needed); the test's TearDown
+  // calls CloseOffscreenWindow before SceneRenderTest::TearDown.
+  void OpenOffscreenWindow(int width, int height) {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    DisplaySettings settings;
+    settings.kind = DisplayKind::Window;
+    settings.windowWidth = width;
+    settings.windowHeight = height;
+    settings.vsync = false;
+    Configure(settings);
+    if (!render().OpenDisplay()) {
+      std::string why;
+      for (const auto& line : log().Texts())
+        why += line + "\n";
+      FAIL() << "SDL's offscreen video driver gives no GL 3.3 context:\n" << why;
+    }
+  }
+
+  void CloseOffscreenWindow() {
+    RenderService::Configure(engine(), DisplaySettings{DisplayKind::None});
+    ::unsetenv("SDL_VIDEODRIVER");
+  }
+
   RenderService& render() { return *render_; }
 
   // An orthographic camera at (0, 0, -10) looking along +Z, seeing `size` units above

@@ -65,23 +65,16 @@ class ScreenLayers : public SceneRenderTest, public ::testing::WithParamInterfac
  protected:
   void SetUp() override {
     SceneRenderTest::SetUp();
+    if (GetParam() == Mode::Window) {
+      OpenOffscreenWindow(kWidth, kHeight);
+      return;
+    }
     DisplaySettings settings;
     settings.drawEveryFrame = GetParam() == Mode::EveryFrame;
-    if (GetParam() == Mode::Window) {
-      ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-      settings.kind = DisplayKind::Window;
-      settings.windowWidth = kWidth;
-      settings.windowHeight = kHeight;
-      settings.vsync = false;
-      Configure(settings);
-      ASSERT_TRUE(render().OpenDisplay()) << "SDL's offscreen video driver gives no GL context";
-    } else {
-      Configure(settings);
-    }
+    Configure(settings);
   }
   void TearDown() override {
-    RenderService::Configure(engine(), DisplaySettings{DisplayKind::None});
-    ::unsetenv("SDL_VIDEODRIVER");
+    CloseOffscreenWindow();
     SceneRenderTest::TearDown();
   }
 

@@ -271,18 +271,10 @@ class StillWindowTest : public SceneRenderTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    DisplaySettings settings;
-    settings.kind = DisplayKind::Window;
-    settings.windowWidth = 64;
-    settings.windowHeight = 80;
-    settings.vsync = false;
-    Configure(settings);
-    ASSERT_TRUE(render().OpenDisplay()) << "SDL's offscreen video driver gives no GL context";
+    OpenOffscreenWindow(64, 80);
   }
   void TearDown() override {
-    RenderService::Configure(engine(), DisplaySettings{DisplayKind::None});
-    ::unsetenv("SDL_VIDEODRIVER");
+    CloseOffscreenWindow();
     SceneRenderTest::TearDown();
   }
 };

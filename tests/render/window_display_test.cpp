@@ -244,23 +244,10 @@ class WindowDisplay : public SceneRenderTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    DisplaySettings settings;
-    settings.kind = DisplayKind::Window;
-    settings.windowWidth = 64;
-    settings.windowHeight = 80;
-    settings.vsync = false;
-    Configure(settings);
-    if (!render().OpenDisplay()) {
-      std::string why;
-      for (const auto& line : log().Texts())
-        why += line + "\n";
-      FAIL() << "SDL's offscreen video driver gives no GL 3.3 context:\n" << why;
-    }
+    OpenOffscreenWindow(64, 80);
   }
   void TearDown() override {
-    RenderService::Configure(engine(), DisplaySettings{DisplayKind::None});
-    ::unsetenv("SDL_VIDEODRIVER");
+    CloseOffscreenWindow();
     SceneRenderTest::TearDown();
   }
 };
