@@ -14,11 +14,10 @@ void IdlePictures::Step(const TemplateLibrary& library, std::int64_t frame) {
   library.ForEachAsset([&](Asset& asset) {
     const auto* texture = dynamic_cast<const Texture*>(&asset);
     if (!texture || !texture->HoldsPixels()) return;
-    if (holding_.contains(texture->Id())) texture->ReleaseUploadedPixels();
-    if (texture->HoldsPixels())
-      holding.insert(texture->Id());
-    else
+    if (holding_.contains(texture->Id()) && texture->ReleaseUploadedPixels())
       released = true;
+    else
+      holding.insert(texture->Id());
   });
   holding_ = std::move(holding);
   if (released) ReturnFreeMemory();

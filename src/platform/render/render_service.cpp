@@ -231,6 +231,7 @@ void RenderService::AddUploads(const RenderStats& drawn) {
   stats_.meshUploads += drawn.meshUploads;
   stats_.meshBytes += drawn.meshBytes;
   stats_.textureUploads += drawn.textureUploads;
+  stats_.picturesReleased += drawn.picturesReleased;
   stats_.instanceUploads += drawn.instanceUploads;
 }
 
@@ -339,8 +340,8 @@ void RenderService::DrawCollected() {
   drawnSincePresent_ = true;
   screenTarget_.reset();
   ++drawnFrames_;
-  // Pictures uploaded let go of their pixels: their pages go back.
-  if (stats_.textureUploads > 0) ReturnFreeMemory();
+  // Pictures that let go of their pixels once uploaded: their pages go back.
+  if (stats_.picturesReleased > 0) ReturnFreeMemory();
   if (DrawsOnlyChanges()) {
     TakeSignature(drawn_);
     KeepOverlays(overlayLists_, drawn_.overlays);

@@ -95,6 +95,7 @@ struct FrameStats {
   int meshUploads = 0;
   std::size_t meshBytes = 0;
   int textureUploads = 0;
+  int picturesReleased = 0;  // uploaded pictures whose CPU pixels were let go
   int instanceUploads = 0;
   // Items made again from their components (0 for a frame where nothing changed).
   int remadeItems = 0;

@@ -108,8 +108,9 @@ class Texture : public Asset {
   std::span<const std::uint8_t> PixelsToUpload() const;
   // Lets go of the pixels of a texture loaded from a file, when nothing has written them
   // since and nothing has read them through Pixels() or GetPixel: they can be read
-  // again from the file. Does nothing otherwise. Size, version and id stay.
-  void ReleaseUploadedPixels() const;
+  // again from the file. Does nothing otherwise (and says so: false). Size, version and
+  // id stay.
+  bool ReleaseUploadedPixels() const;
   // Whether the pixels are in memory now (false after a release, until read again).
   bool HoldsPixels() const { return !released_; }
 

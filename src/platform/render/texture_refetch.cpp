@@ -38,11 +38,12 @@ std::span<const std::uint8_t> Texture::PixelsToUpload() const {
   return pixels_;
 }
 
-void Texture::ReleaseUploadedPixels() const {
-  if (released_ || readOnCpu_ || file_.empty() || Empty()) return;
+bool Texture::ReleaseUploadedPixels() const {
+  if (released_ || readOnCpu_ || file_.empty() || Empty()) return false;
   if (fileDigest_ == 0) fileDigest_ = Digest(pixels_);
   std::vector<std::uint8_t>().swap(pixels_);
   released_ = true;
+  return true;
 }
 
 void Texture::BeforeWrite() {

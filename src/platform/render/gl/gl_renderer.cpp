@@ -308,6 +308,7 @@ void GlRenderer::Draw(const CameraView& camera, std::span<const DrawItem> items,
   s.stats.meshUploads = s.meshes.TakeUploadCount();
   s.stats.meshBytes = s.meshes.TakeUploadedBytes();
   s.stats.textureUploads += s.textures.TakeUploadCount();
+  s.stats.picturesReleased = s.textures.TakeReleaseCount();
 
   if (s.frame % kCacheLifetime == 0) {
     s.meshes.DropUnusedSince(s.frame - kCacheLifetime);

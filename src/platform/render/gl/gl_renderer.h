@@ -54,6 +54,7 @@ struct RenderStats {
   int meshUploads = 0;
   std::size_t meshBytes = 0;  // of vertices and indices uploaded
   int textureUploads = 0;
+  int picturesReleased = 0;  // uploaded pictures whose CPU pixels were let go
   int instanceUploads = 0;   // 0 when a buffer held this draw's instances already
   int uniformTintDraws = 0;  // draw calls whose one shared tint was a uniform
   int movedDraws = 0;        // of those, draws of one only moved instance from uniforms

@@ -61,7 +61,7 @@ GLuint GpuTextureCache::Use(const TextureRef& picture, std::uint64_t frame) {
   const bool sameSize = entry.width == picture.width && entry.height == picture.height;
   UploadRgba(entry.texture.Get(), picture.width, picture.height, PixelsOf(picture), sameSize, 1000,
              picture.pointFilter);
-  if (picture.picture) picture.picture->ReleaseUploadedPixels();
+  if (picture.picture && picture.picture->ReleaseUploadedPixels()) ++released_;
   entry.version = picture.version;
   entry.pointFilter = picture.pointFilter;
   entry.width = picture.width;

@@ -28,6 +28,8 @@ class GpuTextureCache {
   void Clear() { textures_.clear(); }
   std::size_t Size() const { return textures_.size(); }
   int TakeUploadCount() { return std::exchange(uploads_, 0); }
+  // Pictures whose pixels were let go once uploaded.
+  int TakeReleaseCount() { return std::exchange(released_, 0); }
 
  private:
   struct Entry {
@@ -40,6 +42,7 @@ class GpuTextureCache {
   std::unordered_map<std::uint64_t, Entry> textures_;
   std::set<std::pair<std::uint64_t, std::uint64_t>> refused_;
   int uploads_ = 0;
+  int released_ = 0;
   GLint maxSize_ = 0;
 };
 
