@@ -88,7 +88,15 @@ struct KilledRun {
   bool killed = false;
   int placed = 0;
   int delayMs = 0;
+  bool finished = false;  // the level was done before the kill (the settings moved on)
 };
+
+// Whether the settings in `data` name a level past the first: the run finished it. The
+// output alone cannot tell, as its last lines may not be written yet when the kill lands.
+bool MovedPastTheFirstLevel(const std::filesystem::path& data) {
+  static const std::regex level(R"("Level":\s*[1-9])");
+  return std::regex_search(ReadText(data / "settings.json"), level);
+}
 
 // Runs the game until painting has begun, then kills it a random moment later (the whole
 // board takes a few tenths of a second here).
@@ -107,6 +115,7 @@ KilledRun KillWhilePainting(const std::filesystem::path& data, const std::filesy
   if (::waitpid(pid, &status, 0) != pid) return run;
   run.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
   run.placed = Placements(ReadText(output));
+  run.finished = MovedPastTheFirstLevel(data);
   return run;
 }
 
@@ -117,7 +126,8 @@ TEST(KeptProgressGameTest, KilledWhilePaintingTheNextRunRestoresAtMostWhatWasPla
   // A run that finished painting before the kill came is tried again in a fresh folder.
   KilledRun run;
   std::filesystem::path data;
-  for (int attempt = 0; attempt < 8 && (!run.killed || run.placed >= 256); ++attempt) {
+  for (int attempt = 0; attempt < 8 && (!run.killed || run.placed >= 256 || run.finished);
+       ++attempt) {
     data = dir.path() / ("data" + std::to_string(attempt));
     run = KillWhilePainting(data, dir.path() / "first.txt", random);
   }
